@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace slidora::platform {
+
+// The executable's resources, addressed by number as the game's design
+// addresses them. Every loader answers "no such resource" (nullopt, or a
+// null image) for an id the program does not carry.
+
+// Text resource: the string table.
+std::optional<std::string> LoadResString(int id);
+
+// Bitmaps 101..116 and 202..216: the piece pictures.
+QImage LoadResBitmap(int id);
+
+// Icon groups 1, 101, 102 and 401, as a 32 x 32 image with transparency.
+QImage LoadResIconImage(int groupId);
+QIcon LoadResIcon(int groupId);
+
+// A mouse pointer made from icon group 101 or 102, its hot spot on the
+// white disc between the two arrows.
+std::optional<QCursor> LoadResCursor(int groupId);
+
+// Raw data of the named type "WAVE": 101 the win sound, 102 the move sound.
+std::optional<std::vector<std::uint8_t>> LoadResWave(int id);
+
+// Pictures stored with a window rather than by number.
+enum class WindowPicture { Board, WinBubble, WinRosette };
+QImage LoadWindowPicture(WindowPicture picture);
+
+}  // namespace slidora::platform
