@@ -1,0 +1,226 @@
+// Synthesises the game's two sounds and writes them as RIFF WAVE files:
+//   <outdir>/res/wave/101.wav  the win sound: a small crowd applauding
+//   <outdir>/res/wave/102.wav  the move sound: a block sliding on felt
+// Everything comes from one fixed-seed generator, so every build writes the
+// same bytes.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <numbers>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// splitmix64: small, fast and identical on every platform.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, 1).
+    double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+    double Between(double low, double high) { return low + (high - low) * Unit(); }
+    // Uniform in [-1, 1).
+    double Noise() { return 2.0 * Unit() - 1.0; }
+
+private:
+    std::uint64_t state_;
+};
+
+using Samples = std::vector<double>;
+
+// One-pole filters; `a` is the pole, 0 < a < 1.
+struct LowPass {
+    double a;
+    double y = 0.0;
+    double operator()(double x) { return y = (1.0 - a) * x + a * y; }
+};
+struct HighPass {
+    double a;
+    double y = 0.0;
+    double previous = 0.0;
+    double operator()(double x) {
+        y = a * (y + x - previous);
+        previous = x;
+        return y;
+    }
+};
+
+double PoleFor(double cutoffHz, double rate) {
+    return std::exp(-2.0 * std::numbers::pi * cutoffHz / rate);
+}
+
+double Peak(const Samples& s) {
+    double peak = 0.0;
+    for (double v : s) peak = std::max(peak, std::abs(v));
+    return peak;
+}
+
+void ScaleToPeak(Samples& s, double peak) {
+    const double gain = peak / Peak(s);
+    for (double& v : s) v *= gain;
+}
+
+// ---- the win sound --------------------------------------------------------
+
+constexpr int kWinRate = 7418;
+constexpr int kWinSamples = 15232;
+constexpr double kWinFade = 0.15;
+
+// One clap: a burst of coloured noise with a sharp attack and a fast decay.
+void AddClap(Samples& out, Random& random, int start, double loudness) {
+    const double rate = kWinRate;
+    LowPass body{PoleFor(random.Between(900.0, 3000.0), rate)};
+    HighPass thin{PoleFor(random.Between(150.0, 600.0), rate)};
+    const double attack = random.Between(0.0008, 0.002) * rate;
+    const double decay = random.Between(0.006, 0.016) * rate;
+    const int length = static_cast<int>(decay * 7.0);
+    for (int i = 0; i < length && start + i < kWinSamples; ++i) {
+        const double rise = std::min(1.0, i / attack);
+        const double envelope = rise * std::exp(-i / decay);
+        out[static_cast<std::size_t>(start + i)] += loudness * envelope * thin(body(random.Noise()));
+    }
+}
+
+// Each clapper claps at a steady pace of their own, never exactly on time.
+void AddClapper(Samples& out, Random& random, double endSeconds) {
+    const double period = random.Between(0.18, 0.32);
+    const double loudness = random.Between(0.35, 1.0);
+    double t = random.Between(0.0, period);
+    while (t < endSeconds) {
+        AddClap(out, random, static_cast<int>(t * kWinRate), loudness * random.Between(0.6, 1.0));
+        t += period * random.Between(0.8, 1.2);
+    }
+}
+
+Samples SynthesiseApplause(Random& random) {
+    Samples out(kWinSamples, 0.0);
+    const double duration = static_cast<double>(kWinSamples) / kWinRate;
+    constexpr int kClappers = 11;
+    for (int c = 0; c < kClappers; ++c) AddClapper(out, random, duration - kWinFade * 0.5);
+    // The crowd stops over the last 0.15 s.
+    const int fadeStart = kWinSamples - static_cast<int>(kWinFade * kWinRate);
+    for (int i = fadeStart; i < kWinSamples; ++i) {
+        const double x = static_cast<double>(i - fadeStart) / (kWinSamples - fadeStart);
+        out[static_cast<std::size_t>(i)] *= (1.0 - x) * (1.0 - x);
+    }
+    ScaleToPeak(out, 0.97);
+    return out;
+}
+
+// ---- the move sound -------------------------------------------------------
+
+constexpr int kMoveRate = 22050;
+constexpr int kMoveSamples = 6407;
+
+Samples SynthesiseSlide(Random& random) {
+    Samples out(kMoveSamples, 0.0);
+    const double rate = kMoveRate;
+    // The hiss: felt-softened noise, level throughout, 0.2 s long.
+    LowPass felt{PoleFor(2500.0, rate)};
+    HighPass air{PoleFor(250.0, rate)};
+    const int hissEnd = static_cast<int>(0.2 * rate);
+    const double edge = 0.012 * rate;
+    for (int i = 0; i < hissEnd; ++i) {
+        const double in = std::min(1.0, i / edge);
+        const double out_ = std::min(1.0, (hissEnd - i) / edge);
+        out[static_cast<std::size_t>(i)] = 0.045 * in * out_ * air(felt(random.Noise()));
+    }
+    // The click: the block stops against its neighbour, a short knock that
+    // rings briefly and leaves a faint tail.
+    const int clickAt = hissEnd - static_cast<int>(0.004 * rate);
+    LowPass knock{PoleFor(4000.0, rate)};
+    for (int i = 0; clickAt + i < kMoveSamples; ++i) {
+        const double t = i / rate;
+        const double ring = std::sin(2.0 * std::numbers::pi * 1400.0 * t) * std::exp(-t / 0.0035);
+        const double tail = 0.012 * knock(random.Noise()) * std::exp(-t / 0.03);
+        out[static_cast<std::size_t>(clickAt + i)] += 0.2 * ring + tail;
+    }
+    ScaleToPeak(out, 0.2);
+    return out;
+}
+
+// ---- the file -------------------------------------------------------------
+
+void PutTag(std::vector<std::uint8_t>& b, std::string_view tag) { b.insert(b.end(), tag.begin(), tag.end()); }
+void Put16(std::vector<std::uint8_t>& b, unsigned v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+std::vector<std::uint8_t> EncodePcm(const Samples& s, int bits) {
+    std::vector<std::uint8_t> pcm;
+    for (double v : s) {
+        const double clamped = std::clamp(v, -1.0, 1.0);
+        if (bits == 8) {
+            pcm.push_back(static_cast<std::uint8_t>(std::lround(128.0 + 127.0 * clamped)));
+        } else {
+            const auto value = static_cast<std::int16_t>(std::lround(32767.0 * clamped));
+            Put16(pcm, static_cast<std::uint16_t>(value));
+        }
+    }
+    return pcm;
+}
+
+std::vector<std::uint8_t> RiffWave(const Samples& s, int rate, int bits) {
+    const std::vector<std::uint8_t> pcm = EncodePcm(s, bits);
+    const auto dataSize = static_cast<std::uint32_t>(pcm.size());
+    const unsigned blockAlign = static_cast<unsigned>(bits / 8);
+    std::vector<std::uint8_t> b;
+    PutTag(b, "RIFF");
+    Put32(b, 4 + 8 + 16 + 8 + dataSize + (dataSize & 1));
+    PutTag(b, "WAVE");
+    PutTag(b, "fmt ");
+    Put32(b, 16);
+    Put16(b, 1);  // PCM
+    Put16(b, 1);  // mono
+    Put32(b, static_cast<std::uint32_t>(rate));
+    Put32(b, static_cast<std::uint32_t>(rate) * blockAlign);
+    Put16(b, blockAlign);
+    Put16(b, static_cast<unsigned>(bits));
+    PutTag(b, "data");
+    Put32(b, dataSize);
+    b.insert(b.end(), pcm.begin(), pcm.end());
+    if (dataSize & 1) b.push_back(0);
+    return b;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: slidora_soundgen <outdir>\n";
+        return 2;
+    }
+    const std::filesystem::path dir = std::filesystem::path(argv[1]) / "res" / "wave";
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    Random random(0x51D0'2A5E'C0FF'EEull);
+    const Samples win = SynthesiseApplause(random);
+    const Samples move = SynthesiseSlide(random);
+    if (!WriteFile(dir / "101.wav", RiffWave(win, kWinRate, 8)) ||
+        !WriteFile(dir / "102.wav", RiffWave(move, kMoveRate, 16))) {
+        std::cerr << "slidora_soundgen: cannot write to " << dir << "\n";
+        return 1;
+    }
+    return 0;
+}
