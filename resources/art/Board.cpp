@@ -1,0 +1,114 @@
+#include "Board.h"
+
+#include "Noise.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace artgen {
+namespace {
+
+constexpr std::uint8_t blackIndex = 0;
+constexpr std::uint8_t lineIndex = 1;
+constexpr std::uint8_t greenIndex = 2;
+constexpr std::uint8_t firstWoodIndex = 3;
+constexpr int woodShades = 256 - firstWoodIndex;
+
+constexpr Rgb outerBlack{0, 0, 0};
+constexpr Rgb nearBlack{16, 12, 8};
+constexpr Rgb darkWood{66, 33, 16};
+constexpr Rgb lightWood{181, 90, 41};
+
+std::vector<Rgb> boardPalette() {
+    std::vector<Rgb> palette{outerBlack, nearBlack, fieldGreen};
+    for (int i = 0; i < woodShades; ++i) {
+        const double t = static_cast<double>(i) / (woodShades - 1);
+        auto channel = [t](std::uint8_t dark, std::uint8_t light) {
+            return static_cast<std::uint8_t>(std::lround(mix(dark, light, t)));
+        };
+        palette.push_back({channel(darkWood.r, lightWood.r), channel(darkWood.g, lightWood.g),
+                           channel(darkWood.b, lightWood.b)});
+    }
+    return palette;
+}
+
+// Lightness of the wood at a pixel, 0 (darkest) to 1: long grain lines
+// running down the rails, slow colour drift, and a few dark diagonal streaks.
+class BoardWood {
+public:
+    BoardWood() : grain_(0xB0A4D), drift_(0x5EED), streakNoise_(0xD1A6) {
+        Pcg32 random(0x57EA4);
+        for (auto& streak : streaks_) {
+            streak.offset = random.range(-330.0, 330.0);
+            streak.width = random.range(2.5, 6.0);
+            streak.strength = random.range(0.25, 0.45);
+        }
+    }
+
+    double lightness(int x, int y) const {
+        // Wavy fibres: x warped slowly along y, then fine lines across x.
+        const double warp = 6.0 * drift_.fbm(x * 0.01, y * 0.012, 3);
+        const double u = x + warp;
+        const double fibres = grain_.fbm(u * 0.45, y * 0.015, 4);
+        const double rings = 0.5 + 0.5 * std::sin(u * 0.9 + 3.0 * grain_.at(u * 0.05, y * 0.01));
+        double tone = 0.52 + 0.22 * fibres + 0.14 * (rings - 0.5) + 0.12 * drift_.fbm(x * 0.02, y * 0.02, 2);
+        for (const auto& streak : streaks_) {
+            const double across = (x - y - streak.offset) / std::numbers::sqrt2;
+            const double wobble = 2.5 * streakNoise_.at(x * 0.03, y * 0.03);
+            const double fall = std::exp(-std::pow((across + wobble) / streak.width, 2));
+            tone -= streak.strength * fall * (0.6 + 0.4 * streakNoise_.fbm(x * 0.08, y * 0.08, 2));
+        }
+        return clamp01(tone);
+    }
+
+private:
+    struct Streak {
+        double offset = 0;
+        double width = 0;
+        double strength = 0;
+    };
+    GradientNoise grain_;
+    GradientNoise drift_;
+    GradientNoise streakNoise_;
+    std::array<Streak, 5> streaks_{};
+};
+
+enum class Region { outerEdge, wood, fieldLine, field };
+
+bool inside(int value, int low, int high) { return value >= low && value <= high; }
+
+Region regionAt(int x, int y) {
+    if (x == 0 || y == 0) return Region::outerEdge;
+    // The exit: green from the field out to the right edge, closed at the
+    // picture's edge and along its top by a line; its bottom meets the wood.
+    if (inside(y, 127, 195) && inside(x, 360, 375)) return Region::field;
+    if ((x == 376 && inside(y, 126, 195)) || (y == 126 && inside(x, 360, 376))) return Region::fieldLine;
+    if (inside(x, 19, 359) && inside(y, 19, 359)) return Region::field;
+    if (inside(x, 17, 361) && inside(y, 17, 361)) return Region::fieldLine;
+    return Region::wood;
+}
+
+}  // namespace
+
+IndexedImage drawBoard() {
+    IndexedImage image(boardSize, boardSize);
+    image.palette = boardPalette();
+    const BoardWood wood;
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) {
+            switch (regionAt(x, y)) {
+                case Region::outerEdge: image.at(x, y) = blackIndex; break;
+                case Region::fieldLine: image.at(x, y) = lineIndex; break;
+                case Region::field: image.at(x, y) = greenIndex; break;
+                case Region::wood: {
+                    const auto shade = static_cast<int>(std::lround(wood.lightness(x, y) * (woodShades - 1)));
+                    image.at(x, y) = static_cast<std::uint8_t>(firstWoodIndex + shade);
+                    break;
+                }
+            }
+        }
+    }
+    return image;
+}
+
+}  // namespace artgen

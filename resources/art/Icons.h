@@ -1,0 +1,19 @@
+#pragma once
+// The four icons: the miniature board (groups 1 and 401) and the two
+// pointers that show which way a horizontal or a vertical piece moves.
+
+#include "Image.h"
+
+namespace artgen {
+
+// Indices into the standard 16-colour palette.
+enum StandardColour : std::uint8_t {
+    black, maroon, green, olive, navy, purple, teal, silver,
+    grey, red, lime, yellow, blue, magenta, cyan, white,
+};
+
+Icon16 drawBoardIcon();
+Icon16 drawHorizontalPointer();
+Icon16 drawVerticalPointer();
+
+}  // namespace artgen

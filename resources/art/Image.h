@@ -1,0 +1,45 @@
+#pragma once
+// Plain pixel containers shared by the drawing code and the file encoders.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace artgen {
+
+struct Rgb {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A picture of palette indices; row 0 is the top row.
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> palette;            // at most 256 entries
+    std::vector<std::uint8_t> pixels;    // width * height indices
+
+    IndexedImage() = default;
+    IndexedImage(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), 0) {}
+
+    std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    Rgb colourAt(int x, int y) const { return palette[at(x, y)]; }
+};
+
+// A 32 x 32 icon in the 16-colour standard palette; transparent pixels carry
+// a set bit in the AND mask.
+struct Icon16 {
+    static constexpr int size = 32;
+    std::array<std::uint8_t, size * size> colour{};   // palette index 0..15
+    std::array<bool, size * size> transparent{};
+
+    std::uint8_t& at(int x, int y) { return colour[static_cast<std::size_t>(y * size + x)]; }
+    std::uint8_t at(int x, int y) const { return colour[static_cast<std::size_t>(y * size + x)]; }
+    bool clear(int x, int y) const { return transparent[static_cast<std::size_t>(y * size + x)]; }
+    void setClear(int x, int y, bool value) { transparent[static_cast<std::size_t>(y * size + x)] = value; }
+};
+
+}  // namespace artgen

@@ -1,0 +1,24 @@
+#pragma once
+// The sixteen piece pictures: a rounded bar of wood or marble on the
+// field's green, 161 x 49 lying down; the upright ones are turned from these.
+
+#include "Image.h"
+
+namespace artgen {
+
+inline constexpr int pieceLength = 161;
+inline constexpr int pieceThickness = 49;
+inline constexpr int pieceCount = 16;
+
+// How far the green corner reaches in from each end, by pixel row counted
+// inwards from a long edge; rows past the table are all bar.
+inline constexpr std::array<int, 11> cornerReach{38, 23, 16, 12, 8, 6, 4, 3, 2, 1, 1};
+
+bool isCorner(int x, int y);
+
+IndexedImage drawPiece(int index);
+
+// A quarter turn counter-clockwise: the right end becomes the top.
+IndexedImage turnCounterClockwise(const IndexedImage& image);
+
+}  // namespace artgen
