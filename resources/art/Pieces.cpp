@@ -1,8 +1,11 @@
 #include "Pieces.h"
 
 #include "Board.h"
+#include "PieceTextures.h"
+#include "Quantise.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace artgen {
 
@@ -14,21 +17,119 @@ bool isCorner(int x, int y) {
 }
 
 namespace {
-constexpr std::array<Rgb, pieceCount> averages{{
-    {138, 94, 80}, {159, 118, 69}, {136, 66, 31}, {112, 50, 7},
-    {133, 90, 42}, {97, 40, 24}, {146, 107, 60}, {124, 90, 39},
-    {156, 122, 88}, {131, 104, 39}, {139, 67, 32}, {118, 102, 78},
-    {142, 69, 10}, {132, 91, 44}, {103, 43, 28}, {126, 76, 49},
+
+// Average, darkest tenth, lightest tenth, by piece.
+constexpr std::array<std::array<Rgb, 3>, pieceCount> toneTable{{
+    {{{138, 94, 80}, {137, 47, 47}, {140, 134, 101}}},
+    {{{159, 118, 69}, {150, 111, 69}, {171, 127, 69}}},
+    {{{136, 66, 31}, {94, 46, 21}, {176, 85, 41}}},
+    {{{112, 50, 7}, {94, 38, 5}, {123, 57, 8}}},
+    {{{133, 90, 42}, {105, 70, 33}, {156, 107, 49}}},
+    {{{97, 40, 24}, {66, 24, 8}, {115, 49, 33}}},
+    {{{146, 107, 60}, {120, 82, 51}, {157, 123, 71}}},
+    {{{124, 90, 39}, {95, 60, 16}, {160, 128, 69}}},
+    {{{156, 122, 88}, {116, 83, 44}, {173, 140, 102}}},
+    {{{131, 104, 39}, {115, 82, 26}, {140, 117, 48}}},
+    {{{139, 67, 32}, {96, 47, 22}, {176, 85, 41}}},
+    {{{118, 102, 78}, {102, 85, 62}, {132, 118, 100}}},
+    {{{142, 69, 10}, {119, 51, 0}, {166, 85, 16}}},
+    {{{132, 91, 44}, {77, 56, 33}, {156, 107, 49}}},
+    {{{103, 43, 28}, {46, 14, 7}, {115, 49, 33}}},
+    {{{126, 76, 49}, {103, 54, 33}, {150, 101, 66}}},
 }};
+
+constexpr int width = pieceLength;
+constexpr int height = pieceThickness;
+
+bool isBar(int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && !isCorner(x, y); }
+
+// Distance from a bar pixel to the nearest pixel outside the bar (1 on the
+// outline), looked for up to `reach` pixels away.
+double distanceToOutside(int x, int y, int reach) {
+    double best = reach + 1.0;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (!isBar(x + dx, y + dy)) best = std::min(best, std::hypot(dx, dy));
+    return best;
+}
+
+// How much light the rounded bar catches at a pixel: a dark rim on the
+// outline and shading that deepens towards both rounded ends.
+double shading(int x, int y, double rimDepth) {
+    const double rimDistance = distanceToOutside(x, y, 4);
+    const double rim = 1.0 - rimDepth * std::exp(-(rimDistance - 1.0) * 0.9);
+    const double fromEnd = std::min(x, width - 1 - x);
+    const double endDepth = std::pow(std::max(0.0, (34.0 - fromEnd) / 34.0), 2.0);
+    const double across = std::abs(y - (height - 1) / 2.0) / (height / 2.0);
+    return rim * (1.0 - 0.3 * endDepth) * (1.0 - 0.08 * across * across);
+}
+
+// Colour for a lightness, through the piece's dark, average and light tones.
+Colour colourFor(const ToneStats& tones, double lightness) {
+    if (lightness < 0.5) return mix(tones.dark, tones.average, (lightness - 0.1) / 0.4);
+    return mix(tones.average, tones.light, (lightness - 0.5) / 0.4);
+}
+
+std::vector<Colour> paintBar(int index) {
+    const PieceTexture texture(index);
+    const ToneStats tones = pieceTones(index);
+    // The marble's darkest tenth belongs to its veins, so its rim stays soft.
+    const double rimDepth = index == 0 ? 0.18 : 0.42;
+    std::vector<Colour> bar;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (isBar(x, y)) bar.push_back(scaled(colourFor(tones, texture.lightness(x, y)), shading(x, y, rimDepth)));
+    return bar;
+}
+
+void addInto(ToneStats& stats, const ToneStats& target, const ToneStats& measured) {
+    for (int c = 0; c < 3; ++c) {
+        stats.average.channel(c) += target.average.channel(c) - measured.average.channel(c);
+        stats.dark.channel(c) += target.dark.channel(c) - measured.dark.channel(c);
+        stats.light.channel(c) += target.light.channel(c) - measured.light.channel(c);
+    }
+}
+
+// Fits the painted bar to the piece's tones and reduces it to 255 colours;
+// the aim is corrected by what the palette rounding moved.
+Quantised finishBar(const std::vector<Colour>& painted, const ToneStats& target) {
+    ToneStats aim = target;
+    Quantised best;
+    double bestError = 1e9;
+    for (int round = 0; round < 4 && bestError > 0.8; ++round) {
+        std::vector<Colour> bar = painted;
+        fitTones(bar, aim);
+        Quantised reduced = quantise(bar, 255);
+        std::vector<Colour> shown;
+        for (auto i : reduced.indices) shown.push_back(toColour(reduced.palette[i]));
+        const ToneStats measured = measureTones(shown);
+        const double error = toneError(measured, target);
+        if (error < bestError) {
+            bestError = error;
+            best = std::move(reduced);
+        }
+        addInto(aim, target, measured);
+    }
+    return best;
+}
+
 }  // namespace
 
+ToneStats pieceTones(int index) {
+    const auto& row = toneTable[static_cast<std::size_t>(index)];
+    return {toColour(row[0]), toColour(row[1]), toColour(row[2])};
+}
+
 IndexedImage drawPiece(int index) {
-    IndexedImage image(pieceLength, pieceThickness);
+    const Quantised bar = finishBar(paintBar(index), pieceTones(index));
+    IndexedImage image(width, height);
     image.palette.assign(256, Rgb{});
     image.palette[0] = fieldGreen;
-    image.palette[1] = averages[static_cast<std::size_t>(index)];
-    for (int y = 0; y < pieceThickness; ++y)
-        for (int x = 0; x < pieceLength; ++x) image.at(x, y) = isCorner(x, y) ? 0 : 1;
+    for (std::size_t i = 0; i < bar.palette.size(); ++i) image.palette[i + 1] = bar.palette[i];
+    std::size_t next = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.at(x, y) = isBar(x, y) ? static_cast<std::uint8_t>(bar.indices[next++] + 1) : 0;
     return image;
 }
 

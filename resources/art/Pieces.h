@@ -3,6 +3,7 @@
 // field's green, 161 x 49 lying down; the upright ones are turned from these.
 
 #include "Image.h"
+#include "Tones.h"
 
 namespace artgen {
 
@@ -15,6 +16,9 @@ inline constexpr int pieceCount = 16;
 inline constexpr std::array<int, 11> cornerReach{38, 23, 16, 12, 8, 6, 4, 3, 2, 1, 1};
 
 bool isCorner(int x, int y);
+
+// The colours each piece's bar is matched to.
+ToneStats pieceTones(int index);
 
 IndexedImage drawPiece(int index);
 

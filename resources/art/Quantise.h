@@ -1,0 +1,19 @@
+#pragma once
+// Reduces a picture's colours to a palette: median cut, then a few rounds of
+// nearest-colour refinement. Deterministic.
+
+#include "Tones.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace artgen {
+
+struct Quantised {
+    std::vector<Rgb> palette;
+    std::vector<std::uint8_t> indices;   // one per input colour
+};
+
+Quantised quantise(const std::vector<Colour>& colours, int maxColours);
+
+}  // namespace artgen

@@ -1,0 +1,43 @@
+#pragma once
+// Colours in floating point, the tone statistics the piece pictures are
+// matched to, and the fitting that brings a texture onto them.
+
+#include "Image.h"
+
+#include <vector>
+
+namespace artgen {
+
+struct Colour {
+    double r = 0;
+    double g = 0;
+    double b = 0;
+
+    double& channel(int c) { return c == 0 ? r : (c == 1 ? g : b); }
+    double channel(int c) const { return c == 0 ? r : (c == 1 ? g : b); }
+    double luma() const { return 0.299 * r + 0.587 * g + 0.114 * b; }
+};
+
+Colour toColour(Rgb rgb);
+Rgb toRgb(Colour colour);   // rounded and clamped
+Colour mix(Colour a, Colour b, double t);
+Colour scaled(Colour colour, double factor);
+
+// The average colour, and the mean colours of the darkest and of the
+// lightest tenth of the pixels by luma.
+struct ToneStats {
+    Colour average;
+    Colour dark;
+    Colour light;
+};
+
+ToneStats measureTones(const std::vector<Colour>& pixels);
+
+// Largest difference in any channel between two sets of statistics.
+double toneError(const ToneStats& a, const ToneStats& b);
+
+// Reshapes the pixels' tones, channel by channel and keeping their order,
+// until their statistics match `target`; returns the remaining error.
+double fitTones(std::vector<Colour>& pixels, const ToneStats& target);
+
+}  // namespace artgen
