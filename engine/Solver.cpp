@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
-#include <deque>
-#include <unordered_map>
+#include <vector>
 
 namespace slidora {
 
@@ -21,10 +21,14 @@ Position WithPlace(Position position, int piece, int place) {
     return (position & ~(Position{0xF} << shift)) | (Position(place) << shift);
 }
 
+// The pieces that take part, with their cells precomputed for each place
+// along their axis, so a position's occupancy is a handful of ORs.
 struct Layout {
-    std::array<bool, kPieceCount> present{};
-    std::array<bool, kPieceCount> vertical{};
-    std::array<int, kPieceCount> fixedCoordinate{};  // the row of a horizontal piece, the column of a vertical one
+    std::array<int, kPieceCount> pieces{};  // indexes of the pieces taking part
+    int count = 0;
+    std::array<int, kPieceCount> length{};
+    std::array<std::array<std::uint64_t, kBoardSize>, kPieceCount> bodyAt{};  // cells covered at each place
+    std::array<std::array<std::uint64_t, kBoardSize>, kPieceCount> cellAt{};  // the one cell at each place
 };
 
 int Digit(const std::string& digits, int piece) {
@@ -34,37 +38,84 @@ int Digit(const std::string& digits, int piece) {
 
 std::uint64_t CellBit(int column, int row) { return std::uint64_t{1} << (row * kBoardSize + column); }
 
+void AddPiece(Layout& layout, int piece, bool vertical, int fixed) {
+    layout.pieces[layout.count++] = piece;
+    layout.length[piece] = PieceLength(piece);
+    for (int place = 0; place < kBoardSize; ++place) {
+        layout.cellAt[piece][place] = vertical ? CellBit(fixed, place) : CellBit(place, fixed);
+        for (int k = 0; k < PieceLength(piece) && place + k < kBoardSize; ++k)
+            layout.bodyAt[piece][place] |= vertical ? CellBit(fixed, place + k) : CellBit(place + k, fixed);
+    }
+}
+
 std::uint64_t Occupancy(const Layout& layout, Position position) {
     std::uint64_t cells = 0;
-    for (int piece = 0; piece < kPieceCount; ++piece) {
-        if (!layout.present[piece]) continue;
-        const int place = PlaceOf(position, piece);
-        for (int k = 0; k < PieceLength(piece); ++k) {
-            cells |= layout.vertical[piece] ? CellBit(layout.fixedCoordinate[piece], place + k)
-                                            : CellBit(place + k, layout.fixedCoordinate[piece]);
-        }
+    for (int n = 0; n < layout.count; ++n) {
+        const int piece = layout.pieces[n];
+        cells |= layout.bodyAt[piece][PlaceOf(position, piece)];
     }
     return cells;
 }
 
 bool CellFree(const Layout& layout, std::uint64_t cells, int piece, int place) {
-    if (place < 0 || place >= kBoardSize) return false;
-    const int fixed = layout.fixedCoordinate[piece];
-    return (cells & (layout.vertical[piece] ? CellBit(fixed, place) : CellBit(place, fixed))) == 0;
+    return place >= 0 && place < kBoardSize && (cells & layout.cellAt[piece][place]) == 0;
 }
 
-struct Visit {
-    Position parent;
+// Every position reached, in the order reached: breadth-first order, so the
+// list is its own queue. Each remembers where it came from.
+struct Node {
+    Position position;
+    std::uint32_t parent;
     SolverMove move;
 };
 
-std::vector<SolverMove> PathTo(const std::unordered_map<Position, Visit>& visits, Position start, Position end) {
-    std::vector<SolverMove> moves;
-    for (Position at = end; at != start;) {
-        const Visit& visit = visits.at(at);
-        moves.push_back(visit.move);
-        at = visit.parent;
+// An open-addressing set of the positions reached so far.
+class PositionSet {
+public:
+    PositionSet() : slots_(1 << 14, kEmpty) {}
+
+    // False if the position was there already.
+    bool Insert(Position position) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        return Place(slots_, position);
     }
+
+private:
+    // No position has a nibble of 15 (places run from 0 to 5).
+    static constexpr Position kEmpty = ~Position{0};
+
+    static std::size_t Index(const std::vector<Position>& slots, Position position) {
+        // Multiplicative hashing: the product's top bits depend on every
+        // piece's nibble, so they pick the slot.
+        return static_cast<std::size_t>((position * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(slots.size())));
+    }
+
+    bool Place(std::vector<Position>& slots, Position position) {
+        for (std::size_t at = Index(slots, position);; at = (at + 1) & (slots.size() - 1)) {
+            if (slots[at] == kEmpty) {
+                slots[at] = position;
+                ++count_;
+                return true;
+            }
+            if (slots[at] == position) return false;
+        }
+    }
+
+    void Grow() {
+        std::vector<Position> old(slots_.size() * 2, kEmpty);
+        old.swap(slots_);
+        count_ = 0;
+        for (Position position : old)
+            if (position != kEmpty) Place(slots_, position);
+    }
+
+    std::vector<Position> slots_;
+    std::size_t count_ = 0;
+};
+
+std::vector<SolverMove> PathTo(const std::vector<Node>& nodes, std::uint32_t end) {
+    std::vector<SolverMove> moves;
+    for (std::uint32_t at = end; at != 0; at = nodes[at].parent) moves.push_back(nodes[at].move);
     std::reverse(moves.begin(), moves.end());
     return moves;
 }
@@ -76,41 +127,38 @@ Solution Solve(const std::string& pieceOn, const std::string& pieceOrient, const
     Layout layout;
     Position start = 0;
     for (int piece = 0; piece < kPieceCount; ++piece) {
-        layout.present[piece] = Digit(pieceOn, piece) == 1;
-        if (!layout.present[piece]) continue;
-        layout.vertical[piece] = Digit(pieceOrient, piece) == 1;
+        if (Digit(pieceOn, piece) != 1) continue;
+        const bool vertical = Digit(pieceOrient, piece) == 1;
         const int column = Digit(pieceCol, piece);
         const int row = Digit(pieceRow, piece);
-        layout.fixedCoordinate[piece] = layout.vertical[piece] ? column : row;
-        start = WithPlace(start, piece, layout.vertical[piece] ? row : column);
+        AddPiece(layout, piece, vertical, vertical ? column : row);
+        start = WithPlace(start, piece, vertical ? row : column);
     }
 
     Solution solution;
-    std::unordered_map<Position, Visit> visits;
-    visits.reserve(1 << 14);
-    visits.emplace(start, Visit{start, {0, 0}});
-    std::deque<std::pair<Position, int>> frontier{{start, 0}};
-    while (!frontier.empty()) {
-        const auto [position, depth] = frontier.front();
-        frontier.pop_front();
+    std::vector<Node> nodes{{start, 0, {0, 0}}};
+    nodes.reserve(1 << 13);
+    PositionSet seen;
+    seen.Insert(start);
+    const auto reach = [&](Position next, std::uint32_t from, int piece, int direction) {
+        if (seen.Insert(next)) nodes.push_back({next, from, {piece, direction}});
+    };
+    for (std::uint32_t at = 0; at < nodes.size(); ++at) {
+        const Position position = nodes[at].position;
         ++solution.statesExplored;
         if (PlaceOf(position, kTargetPiece) == 4) {
             solution.solved = true;
-            solution.fewestMoves = depth;
-            solution.moves = PathTo(visits, start, position);
+            solution.moves = PathTo(nodes, at);
+            solution.fewestMoves = static_cast<int>(solution.moves.size());
             return solution;
         }
         const std::uint64_t cells = Occupancy(layout, position);
-        for (int piece = 0; piece < kPieceCount; ++piece) {
-            if (!layout.present[piece]) continue;
+        for (int n = 0; n < layout.count; ++n) {
+            const int piece = layout.pieces[n];
             const int place = PlaceOf(position, piece);
-            const std::array<std::pair<int, int>, 2> steps{{{0, place - 1}, {1, place + PieceLength(piece)}}};
-            for (const auto& [direction, entered] : steps) {
-                if (!CellFree(layout, cells, piece, entered)) continue;
-                const Position next = WithPlace(position, piece, place + (direction == 0 ? -1 : 1));
-                if (visits.emplace(next, Visit{position, {piece, direction}}).second)
-                    frontier.emplace_back(next, depth + 1);
-            }
+            const Position oneStep = Position{1} << (4 * piece);
+            if (CellFree(layout, cells, piece, place - 1)) reach(position - oneStep, at, piece, 0);
+            if (CellFree(layout, cells, piece, place + layout.length[piece])) reach(position + oneStep, at, piece, 1);
         }
     }
     return solution;

@@ -1,5 +1,7 @@
 // main() for the GoogleTest executables that need a QApplication. Unless the
 // caller chose a platform, windows are made on Qt's offscreen platform.
+#include "platform/Fonts.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    slidora::platform::InstallFontSubstitutions();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,36 @@
+#include "platform/WindowCentring.h"
+
+#include <QScreen>
+#include <QWidget>
+
+namespace slidora::platform {
+
+WindowCentring::WindowCentring(QWidget& window, Centring rule) : QObject(&window), window_(window), rule_(rule) {
+    watch_.setInterval(10);
+    connect(&watch_, &QTimer::timeout, this, &WindowCentring::Watch);
+}
+
+void WindowCentring::Start() {
+    CentreNow();
+    ticks_ = 0;
+    watch_.start();
+}
+
+void WindowCentring::CentreNow() {
+    const QScreen* screen = window_.screen();
+    if (screen == nullptr) return;
+    const QSize frame = window_.frameGeometry().size();
+    window_.move(CentredFramePosition(screen->geometry(), frame, rule_));
+    centredForFrame_ = frame;
+}
+
+void WindowCentring::Watch() {
+    // Without a window manager (or offscreen) the frame never differs from
+    // the client area, and the watch simply runs out.
+    constexpr int kMaxTicks = 50;
+    const QSize frame = window_.frameGeometry().size();
+    if (frame != centredForFrame_) CentreNow();
+    if (frame != window_.size() || ++ticks_ >= kMaxTicks) watch_.stop();
+}
+
+}  // namespace slidora::platform

@@ -1,0 +1,171 @@
+// The main window on the offscreen platform: start-up, layout, menus and
+// shortcuts, moves by mouse, the pointer rule and shut-down.
+
+#include "MainWindowFixture.h"
+#include "platform/Resources.h"
+#include "platform/Twips.h"
+
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace slidora {
+namespace {
+
+using testing::MainWindowTest;
+
+TEST_F(MainWindowTest, StartsEmptyWithEveryMenuItemEnabled) {
+    EXPECT_EQ(window->windowTitle(), "Slidora");
+    EXPECT_EQ(window->centralWidget()->size(), QSize(397, 410));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    for (int i = 0; i < kPieceCount; ++i) EXPECT_FALSE(window->imgPiece(i).isVisible()) << i;
+    EXPECT_EQ(Label("Label3").text(), "Game:");
+    EXPECT_EQ(Label("Label2").text(), "Moves:");
+    EXPECT_EQ(LevelText(), "");
+    EXPECT_EQ(MovesText(), "");
+    for (auto* action : window->findChildren<QAction*>()) EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(mod.winWave.empty());
+    EXPECT_FALSE(mod.moveWave.empty());
+    EXPECT_EQ(mod.levelNames[4], "Expert");
+    EXPECT_TRUE(helpBridge.HelpFile().ends_with("/Slidora.HLP"));
+    EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+TEST_F(MainWindowTest, ElementsSitAtTheirTwipsPlacesInTheirStackingOrder) {
+    struct Place {
+        const char* name;
+        int left, top, width, height;
+    };
+    for (const Place& p : {Place{"imgBoard", 120, 240, 5685, 5685}, Place{"lblMoves", 4560, 240, 975, 375},
+                           Place{"Label2", 3720, 240, 855, 375}, Place{"Label3", 600, 240, 855, 375},
+                           Place{"lblLevel", 1440, 240, 2295, 375}}) {
+        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(p.name));
+        ASSERT_NE(widget, nullptr) << p.name;
+        EXPECT_EQ(widget->geometry(), platform::TwipsRect(p.left, p.top, p.width, p.height)) << p.name;
+    }
+    // Children are drawn in order: the board lowest, then piece 0 to 15, then
+    // the labels, lblMoves on top.
+    QStringList order;
+    for (QObject* child : window->centralWidget()->children())
+        if (child->isWidgetType()) order << child->objectName();
+    EXPECT_EQ(order.first(), "imgBoard");
+    EXPECT_LT(order.indexOf("imgPiece0"), order.indexOf("imgPiece15"));
+    EXPECT_LT(order.indexOf("imgPiece15"), order.indexOf("lblLevel"));
+    EXPECT_EQ(order.last(), "lblMoves");
+    // The board picture sits at its natural size inside a one-pixel border.
+    const auto* board = window->findChild<QLabel*>("imgBoard");
+    EXPECT_EQ(board->pixmap().size(), QSize(377, 377));
+    EXPECT_EQ(board->contentsRect(), QRect(1, 1, 377, 377));
+}
+
+TEST_F(MainWindowTest, RestartAfterStartUpLoadsBeginnerOne) {
+    Key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(LevelText(), "Beginner - 1");
+    EXPECT_EQ(MovesText(), "000/014");
+    EXPECT_FALSE(Action("levelsPrev").isEnabled());
+    EXPECT_TRUE(Action("levelsNext").isEnabled());
+    const std::string shown = "1011101110101110";
+    for (int i = 0; i < kPieceCount; ++i) EXPECT_EQ(window->imgPiece(i).isVisible(), shown[i] == '1') << i;
+    // Piece 14: vertical, long, column 5, row 1.
+    EXPECT_EQ(window->imgPiece(14).geometry(), QRect(312, 96, 49, 161));
+    EXPECT_EQ(window->imgPiece(14).Bitmap().size(), QSize(49, 161));
+    // A short piece's picture is squeezed into its 105-pixel length.
+    EXPECT_EQ(window->imgPiece(0).geometry(), QRect(32, 152, 105, 49));
+    EXPECT_EQ(window->imgPiece(0).Bitmap().size(), QSize(161, 49));
+}
+
+TEST_F(MainWindowTest, PressesMoveAPieceOneCellOrNotAtAll) {
+    Key(Qt::Key_R, Qt::ControlModifier);
+    const QRect eight = window->imgPiece(8).geometry();
+    Press(8, Qt::RightButton);  // blocked by piece 10
+    EXPECT_EQ(window->imgPiece(8).geometry(), eight);
+    Press(8, Qt::MiddleButton);
+    EXPECT_EQ(window->imgPiece(8).geometry(), eight);
+    Press(8, Qt::LeftButton);
+    EXPECT_EQ(window->imgPiece(8).geometry(), eight.translated(0, -56));
+    const QRect target = window->imgPiece(0).geometry();
+    Press(0, Qt::RightButton);
+    EXPECT_EQ(window->imgPiece(0).geometry(), target.translated(56, 0));
+    EXPECT_EQ(MovesText(), "002/014");
+}
+
+TEST_F(MainWindowTest, ShortcutsFollowTheEnabledItems) {
+    Key(Qt::Key_N, Qt::ControlModifier);  // before any load: game 2
+    EXPECT_EQ(LevelText(), "Beginner - 2");
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(LevelText(), "Beginner - 1");
+    Press(0, Qt::RightButton);
+    ASSERT_EQ(MovesText(), "001/014");
+    Key(Qt::Key_P, Qt::ControlModifier);  // disabled: nothing reloads
+    EXPECT_EQ(MovesText(), "001/014");
+    Key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(MovesText(), "000/014");
+
+    mod.curLevel = 4;
+    mod.curGame = 6;
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(LevelText(), "Expert - 8");
+    EXPECT_FALSE(Action("levelsNext").isEnabled());
+    Press(0, Qt::RightButton);
+    const QString moves = MovesText();
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(MovesText(), moves);
+}
+
+TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
+    struct Item {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+    };
+    for (const Item& item : {Item{"fileNew", "&New Game", QKeySequence(Qt::Key_F2)}, Item{"fileExit", "E&xit", {}},
+                             Item{"levelsPrev", "&Previous Level", QKeySequence(Qt::CTRL | Qt::Key_P)},
+                             Item{"levelsRestart", "&Restart Level", QKeySequence(Qt::CTRL | Qt::Key_R)},
+                             Item{"levelsNext", "Next Level", QKeySequence(Qt::CTRL | Qt::Key_N)},
+                             Item{"helpHowTo", "&How to Play  F1", {}}, Item{"helpAbout", "&About", {}}}) {
+        EXPECT_EQ(Action(item.name).text(), item.caption) << item.name;
+        EXPECT_EQ(Action(item.name).shortcut(), item.shortcut) << item.name;
+    }
+    QStringList menus;
+    for (QAction* menu : window->menuBar()->actions()) menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Levels", "&Help"}));
+}
+
+TEST_F(MainWindowTest, PointerShowsTheDirectionsOfThePieceUnderIt) {
+    Key(Qt::Key_R, Qt::ControlModifier);
+    const auto pointerImage = [this] { return window->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32); };
+    QTest::mouseMove(&window->imgPiece(0), QPoint(10, 10));  // horizontal
+    EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(pointerImage(), platform::LoadResIconImage(101));
+    EXPECT_EQ(window->cursor().hotSpot(), QPoint(15, 15));
+    QTest::mouseMove(&Label("Label3"), QPoint(3, 3));  // labels keep the pointer
+    EXPECT_EQ(pointerImage(), platform::LoadResIconImage(101));
+    QTest::mouseMove(&window->imgPiece(14), QPoint(10, 10));  // vertical
+    EXPECT_EQ(pointerImage(), platform::LoadResIconImage(102));
+    QTest::mouseMove(window->findChild<QWidget*>("imgBoard"), QPoint(150, 40));  // bare field
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(MainWindowTest, ExitAndTheCloseBoxBothReleaseHelp) {
+    const auto quits = [this] {
+        return std::count_if(helpTransport.requests.begin(), helpTransport.requests.end(),
+                             [](const auto& request) { return request.command == platform::HELP_QUIT; });
+    };
+    Action("fileExit").trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(quits(), 1);
+
+    ui::frmSlidora second(mod, services);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    QCloseEvent closeBox;
+    closeBox.setAccepted(false);
+    QApplication::sendEvent(&second, &closeBox);
+    EXPECT_TRUE(closeBox.isAccepted());
+    EXPECT_EQ(quits(), 2);
+}
+
+}  // namespace
+}  // namespace slidora

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace slidora::platform {
+class SoundPlayer;
+class Random;
+}  // namespace slidora::platform
+
+namespace slidora::help {
+class ContextIDs;
+}
+
+namespace slidora::ui {
+
+// The program-wide services the application creates once, before the main
+// window, and hands to the windows by reference.
+struct GameServices {
+    platform::SoundPlayer& sound;
+    help::ContextIDs& help;
+    platform::Random& random;
+};
+
+}  // namespace slidora::ui

@@ -1,0 +1,255 @@
+#include "ui/frmSlidora.h"
+
+#include "help/ContextIDs.h"
+#include "platform/Resources.h"
+#include "platform/Sound.h"
+#include "platform/Twips.h"
+#include "platform/WindowCentring.h"
+#include "ui/frmAbout.h"
+#include "ui/frmOptions.h"
+#include "ui/frmWinGame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+
+namespace slidora::ui {
+
+namespace {
+
+constexpr int kClientWidth = 5955;  // twips
+constexpr int kClientHeight = 6150;
+constexpr QRgb kBackground = qRgb(255, 255, 192);
+constexpr QRgb kLabelText = qRgb(224, 224, 224);
+
+// The board picture at its natural size inside a one-pixel border, which
+// answers mouse movement by restoring the default pointer.
+class BoardImage : public QLabel {
+public:
+    BoardImage(QWidget* parent, std::function<void()> moved) : QLabel(parent), moved_(std::move(moved)) {
+        setMouseTracking(true);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent*) override { moved_(); }
+
+private:
+    std::function<void()> moved_;
+};
+
+struct LabelDesign {
+    const char* name;
+    int left, top, width, height;
+    const char* text;
+};
+
+// Bottom to top: a later label is drawn above an earlier one.
+constexpr std::array<LabelDesign, 4> kLabels{{
+    {"lblLevel", 1440, 240, 2295, 375, ""},
+    {"Label3", 600, 240, 855, 375, "Game:"},
+    {"Label2", 3720, 240, 855, 375, "Moves:"},
+    {"lblMoves", 4560, 240, 975, 375, ""},
+}};
+
+QFont LabelFont() {
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSize(12);
+    font.setBold(true);
+    font.setItalic(true);
+    return font;
+}
+
+}  // namespace
+
+frmSlidora::frmSlidora(ModSlidora& mod, GameServices& services)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      mod_(mod),
+      services_(services),
+      board_(mod, *this, platform::LoadResString) {
+    setObjectName(QStringLiteral("frmSlidora"));
+    setWindowTitle(QStringLiteral("Slidora"));
+    setWindowIcon(platform::LoadResIcon(1));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(platform::TwipsSize(kClientWidth, kClientHeight));
+    client->setAutoFillBackground(true);
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, QColor(kBackground));
+    client->setPalette(palette);
+    setCentralWidget(client);
+
+    BuildBoard(*client);
+    BuildLabels(*client);
+    BuildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    new platform::WindowCentring(*this, platform::Centring::KeepHalfTwips);
+    horizontalPointer_ = platform::LoadResCursor(kHorizontalPointer);
+    verticalPointer_ = platform::LoadResCursor(kVerticalPointer);
+    Load();
+}
+
+frmSlidora::~frmSlidora() = default;
+
+void frmSlidora::BuildBoard(QWidget& client) {
+    auto* imgBoard = new BoardImage(&client, [this] { BoardPointer(); });
+    imgBoard->setObjectName(QStringLiteral("imgBoard"));
+    imgBoard->setFrameStyle(QFrame::Box | QFrame::Plain);
+    imgBoard->setLineWidth(1);
+    QPalette palette = imgBoard->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    imgBoard->setPalette(palette);
+    imgBoard->setPixmap(QPixmap::fromImage(platform::LoadWindowPicture(platform::WindowPicture::Board)));
+    imgBoard->setGeometry(platform::TwipsRect(120, 240, 5685, 5685));
+
+    for (int i = 0; i < kPieceCount; ++i) {
+        PieceImage::Handlers handlers{
+            [this, i](Qt::MouseButton button) {
+                const MouseButton pressed = button == Qt::LeftButton    ? MouseButton::Left
+                                            : button == Qt::RightButton ? MouseButton::Right
+                                                                        : MouseButton::Middle;
+                board_.PieceMouseDown(i, pressed);
+            },
+            [this, i] { PiecePointer(i); }};
+        imgPiece_[i] = new PieceImage(&client, std::move(handlers));
+        imgPiece_[i]->setObjectName(QStringLiteral("imgPiece%1").arg(i));
+    }
+}
+
+void frmSlidora::BuildLabels(QWidget& client) {
+    for (const LabelDesign& design : kLabels) {
+        auto* label = new QLabel(QString::fromLatin1(design.text), &client);
+        label->setObjectName(QString::fromLatin1(design.name));
+        label->setGeometry(platform::TwipsRect(design.left, design.top, design.width, design.height));
+        label->setFont(LabelFont());
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(kLabelText));
+        label->setPalette(palette);
+        label->setAutoFillBackground(false);
+        label->setContentsMargins(0, 0, 0, 0);
+        label->setIndent(0);
+    }
+    lblLevel_ = client.findChild<QLabel*>(QStringLiteral("lblLevel"));
+    lblMoves_ = client.findChild<QLabel*>(QStringLiteral("lblMoves"));
+}
+
+void frmSlidora::BuildMenus() {
+    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QAction* fileNew = mnuFile->addAction(QStringLiteral("&New Game"), QKeySequence(Qt::Key_F2), this,
+                                          [this] { board_.FileNew(); });
+    fileNew->setObjectName(QStringLiteral("fileNew"));
+    mnuFile->addSeparator()->setObjectName(QStringLiteral("fileSep"));
+    QAction* fileExit = mnuFile->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+    fileExit->setObjectName(QStringLiteral("fileExit"));
+
+    QMenu* mnuLevels = menuBar()->addMenu(QStringLiteral("&Levels"));
+    mnuLevels->setObjectName(QStringLiteral("mnuLevels"));
+    levelsPrev_ = mnuLevels->addAction(QStringLiteral("&Previous Level"), QKeySequence(Qt::CTRL | Qt::Key_P), this,
+                                       [this] { board_.LevelsPrev(); });
+    levelsPrev_->setObjectName(QStringLiteral("levelsPrev"));
+    QAction* levelsRestart = mnuLevels->addAction(QStringLiteral("&Restart Level"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                                                  this, [this] { board_.LevelsRestart(); });
+    levelsRestart->setObjectName(QStringLiteral("levelsRestart"));
+    levelsNext_ = mnuLevels->addAction(QStringLiteral("Next Level"), QKeySequence(Qt::CTRL | Qt::Key_N), this,
+                                       [this] { board_.LevelsNext(); });
+    levelsNext_->setObjectName(QStringLiteral("levelsNext"));
+
+    QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    // The F1 in the caption is only text: F1 reaches the window's own help
+    // shortcut, which the item merely imitates.
+    QAction* helpHowTo = mnuHelp->addAction(QStringLiteral("&How to Play  F1"), this, [] { help::PostHelpKey(); });
+    helpHowTo->setObjectName(QStringLiteral("helpHowTo"));
+    mnuHelp->addSeparator()->setObjectName(QStringLiteral("helpSep"));
+    QAction* helpAbout = mnuHelp->addAction(QStringLiteral("&About"), this, [this] {
+        frmAbout dialog;
+        help::InstallHelpContext(dialog, frmAbout::kHelpContextId, services_.help);
+        dialog.exec();
+    });
+    helpAbout->setObjectName(QStringLiteral("helpAbout"));
+}
+
+// The window's load event: the program's start-up.
+void frmSlidora::Load() {
+    services_.help.InitHelp(static_cast<std::uint32_t>(winId()));
+    // From here on a step that fails is skipped and start-up goes on.
+    if (auto wave = platform::LoadResWave(101)) mod_.winWave = std::move(*wave);
+    if (auto wave = platform::LoadResWave(102)) mod_.moveWave = std::move(*wave);
+    // Centring needs the frame's size, known only once the window is shown:
+    // showEvent does it.
+    InitNavigation(mod_);
+    help::InstallHelpContext(*this, kHelpContextId, services_.help);
+}
+
+void frmSlidora::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (centred_) return;
+    centred_ = true;
+    if (auto* centring = findChild<platform::WindowCentring*>()) centring->Start();
+}
+
+void frmSlidora::closeEvent(QCloseEvent* event) {
+    // The unload always goes ahead, by Exit or by the close box.
+    if (!unloaded_) {
+        unloaded_ = true;
+        services_.help.QuitHelp();
+    }
+    event->accept();
+}
+
+void frmSlidora::SetPieceVisible(int piece, bool visible) { imgPiece(piece).setVisible(visible); }
+
+void frmSlidora::SetPieceBitmap(int piece, int bitmapId) { imgPiece(piece).SetBitmap(platform::LoadResBitmap(bitmapId)); }
+
+int frmSlidora::PieceLeft(int piece) const { return imgPiece(piece).LeftTwips(); }
+int frmSlidora::PieceTop(int piece) const { return imgPiece(piece).TopTwips(); }
+void frmSlidora::SetPieceLeft(int piece, int twips) { imgPiece(piece).SetLeftTwips(twips); }
+void frmSlidora::SetPieceTop(int piece, int twips) { imgPiece(piece).SetTopTwips(twips); }
+void frmSlidora::SetPieceWidth(int piece, int twips) { imgPiece(piece).SetWidthTwips(twips); }
+void frmSlidora::SetPieceHeight(int piece, int twips) { imgPiece(piece).SetHeightTwips(twips); }
+
+void frmSlidora::ShowMoves() { lblMoves_->setText(QString::fromStdString(MovesText(mod_))); }
+void frmSlidora::ShowLevel() { lblLevel_->setText(QString::fromStdString(LevelText(mod_))); }
+
+void frmSlidora::SetPrevLevelEnabled(bool enabled) { levelsPrev_->setEnabled(enabled); }
+void frmSlidora::SetNextLevelEnabled(bool enabled) { levelsNext_->setEnabled(enabled); }
+
+void frmSlidora::PlayWave(const std::vector<std::uint8_t>& wave) {
+    services_.sound.PlaySoundA(wave, nullptr, platform::SND_MEMORY | platform::SND_ASYNC);
+}
+
+void frmSlidora::ShowWinDialog() {
+    frmWinGame dialog(mod_);
+    help::InstallHelpContext(dialog, frmWinGame::kHelpContextId, services_.help);
+    dialog.exec();
+}
+
+void frmSlidora::ShowOptionsDialog() {
+    frmOptions dialog(mod_, services_.random);
+    help::InstallHelpContext(dialog, frmOptions::kHelpContextId, services_.help);
+    dialog.exec();
+}
+
+void frmSlidora::PiecePointer(int piece) {
+    if (board_.gameOver()) return;
+    const bool vertical = board_.pieceOrient()[static_cast<std::size_t>(piece)] == '1';
+    SetPointer(vertical ? kVerticalPointer : kHorizontalPointer);
+}
+
+void frmSlidora::BoardPointer() { SetPointer(kDefaultPointer); }
+
+void frmSlidora::SetPointer(int pointerId) {
+    // Mouse moves come many times a second: only a change of pointer reaches
+    // the window system.
+    if (pointerId == pointerId_) return;
+    pointerId_ = pointerId;
+    const std::optional<QCursor>& custom = pointerId == kVerticalPointer ? verticalPointer_ : horizontalPointer_;
+    if (pointerId == kDefaultPointer || !custom) unsetCursor();
+    else setCursor(*custom);
+}
+
+}  // namespace slidora::ui
