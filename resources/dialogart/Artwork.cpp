@@ -46,7 +46,7 @@ QString bubbleTail() {
     const Point upper = bubbleRim(16, 1);
     const Point lower = bubbleRim(34, 1);
     const Point lowerRoot = bubbleRim(34, 0.85);
-    const Point tip{271, 110};
+    const Point tip{271, 105};
     return QStringLiteral("M %1 %2 L %3 %4 Q %5 %6 %7 %8 Q %9 %10 %11 %12 L %13 %14 Z")
         .arg(upperRoot.x).arg(upperRoot.y)
         .arg(upper.x).arg(upper.y)
@@ -105,7 +105,7 @@ QString rosetteSvg() {
 <rect width="163" height="172" fill="#C0C0FF"/>
 <g stroke="#000000" stroke-width="2" stroke-linejoin="round" stroke-linecap="round">
   <!-- shirt -->
-  <path d="M -3 175 L -3 118 Q 6 104 28 100 L 56 100 Q 96 102 118 116 L 128 175 Z" fill="#FFFFFF"/>
+  <path d="M 3 175 L 3 122 Q 8 104 28 100 L 56 100 Q 96 102 118 116 L 128 175 Z" fill="#FFFFFF"/>
   <path d="M 40 126 L 42 175" fill="none" stroke-width="1.5"/>
   <circle cx="41" cy="138" r="1.6" fill="#000000" stroke="none"/>
   <circle cx="41.5" cy="154" r="1.6" fill="#000000" stroke="none"/>
@@ -167,7 +167,7 @@ QString rosetteSvg() {
   <path d="M 160 22 Q 150 14 138 18 Q 134 21 138 24 Q 150 22 158 28 Z" fill="#FFC6AD"/>
 </g>
 </svg>)SVG");
-    return svg.arg(zigZagRing(104, 64.5, 41, 48, 22));
+    return svg.arg(zigZagRing(104, 64.5, 41, 48, 18));
 }
 
 QImage render(const QString& svg, QSize size, int scale) {

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <span>
-#include <string>
 
 namespace {
 
@@ -25,16 +24,15 @@ bool writeBmp(const QString& path, const QImage& picture, std::span<const QRgb> 
     return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
 }
 
+// 1 when no scale is given, 0 when the one given is not a whole number
+// from 1 to 8.
 int parseScale(int argc, char** argv) {
     if (argc < 3) {
         return 1;
     }
-    try {
-        const int scale = std::stoi(argv[2]);
-        return scale >= 1 && scale <= 8 ? scale : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
+    bool isNumber = false;
+    const int scale = QString::fromLocal8Bit(argv[2]).toInt(&isNumber);
+    return isNumber && scale >= 1 && scale <= 8 ? scale : 0;
 }
 
 } // namespace
