@@ -1,0 +1,78 @@
+#include "help/ContextIDs.h"
+
+#include <QCoreApplication>
+
+namespace slidora::help {
+namespace {
+
+using platform::HelpData;
+
+constexpr std::string_view kHelpFileName = "Slidora.HLP";
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+HelpData ContextNumber(std::int32_t contextId) { return static_cast<std::uint32_t>(contextId); }
+
+// A text as the viewer receives it: its bytes and the terminating NUL.
+HelpData Text(std::string_view text) {
+    std::string bytes(text);
+    bytes.push_back('\0');
+    return bytes;
+}
+
+}  // namespace
+
+std::string HelpFilePath(const std::string& programFolder) {
+    const std::string_view trimmed = TrimBlanks(programFolder);
+    const bool endsWithSeparator = !trimmed.empty() && trimmed.back() == '/';
+    return programFolder + (endsWithSeparator ? "" : "/") + std::string(kHelpFileName);
+}
+
+void ContextIDs::InitHelp(std::uint32_t owner) {
+    helpOwner = owner;
+    const std::string folder = QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
+    bridge_.SetHelpFile(HelpFilePath(folder));
+}
+
+void ContextIDs::QuitHelp() {
+    // Four NUL characters as a text: five zero bytes with its terminator.
+    Request(bridge_.HelpFile(), platform::HELP_QUIT, Text(std::string(4, '\0')));
+}
+
+void ContextIDs::ShowHelpContext(std::int32_t contextId) {
+    Request(bridge_.HelpFile(), platform::HELP_CONTEXT, ContextNumber(contextId));
+}
+
+void ContextIDs::ShowHelpPopup(std::int32_t contextId) {
+    Request(bridge_.HelpFile(), platform::HELP_CONTEXTPOPUP, ContextNumber(contextId));
+}
+
+void ContextIDs::ShowHelpOnHelp() { Request(bridge_.HelpFile(), platform::HELP_HELPONHELP, 0u); }
+
+void ContextIDs::ShowHelpTopic64000() { Request(bridge_.HelpFile(), platform::HELP_CONTEXT, 64000u); }
+
+void ContextIDs::ShowHelpFinder() { Request(bridge_.HelpFile(), platform::HELP_FINDER, 0u); }
+
+void ContextIDs::ShowHelpContents() { Request(bridge_.HelpFile(), platform::HELP_CONTENTS, 0u); }
+
+void ContextIDs::ShowHelpContextWnd03(std::int32_t contextId) {
+    Request(bridge_.HelpFile() + ">HlpWnd03", platform::HELP_CONTEXT, ContextNumber(contextId));
+}
+
+void ContextIDs::ShowHelpContextWnd02(std::int32_t contextId) {
+    Request(bridge_.HelpFile() + ">HlpWnd02", platform::HELP_CONTEXT, ContextNumber(contextId));
+}
+
+void ContextIDs::RunHelpMacro(std::string_view macro) {
+    Request(bridge_.HelpFile(), platform::HELP_COMMAND, Text(macro));
+}
+
+void ContextIDs::Request(const std::string& file, std::uint32_t command, HelpData data) {
+    bridge_.WinHelpA(helpOwner, file, command, std::move(data));
+}
+
+}  // namespace slidora::help

@@ -1,0 +1,50 @@
+#pragma once
+
+// The game's side of help: the owner of every help request, the help file's
+// place beside the program, the release of the viewer at the end, and the
+// further help calls the game offers but does not make itself.
+
+#include "platform/HelpBridge.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace slidora::help {
+
+// The help file in the given program folder: "Slidora.HLP" straight after a
+// folder that ends with "/" (ignoring blanks around it), else after a "/".
+// The folder is joined as given, blanks and all.
+std::string HelpFilePath(const std::string& programFolder);
+
+// Created once by the application and handed by reference to the windows.
+class ContextIDs {
+public:
+    explicit ContextIDs(platform::HelpBridge& bridge) : bridge_(bridge) {}
+
+    // Makes owner the owner of every request and the help file beside the
+    // program the application's help file. Does not look for the file.
+    void InitHelp(std::uint32_t owner);
+    // Tells the viewer the game needs it no longer.
+    void QuitHelp();
+
+    void ShowHelpContext(std::int32_t contextId);
+    void ShowHelpPopup(std::int32_t contextId);
+    void ShowHelpOnHelp();
+    void ShowHelpTopic64000();
+    void ShowHelpFinder();
+    void ShowHelpContents();
+    void ShowHelpContextWnd03(std::int32_t contextId);
+    void ShowHelpContextWnd02(std::int32_t contextId);
+    void RunHelpMacro(std::string_view macro);
+
+    std::uint32_t HelpOwner() const { return helpOwner; }
+
+private:
+    void Request(const std::string& file, std::uint32_t command, platform::HelpData data);
+
+    platform::HelpBridge& bridge_;
+    std::uint32_t helpOwner = 0;
+};
+
+}  // namespace slidora::help

@@ -1,0 +1,16 @@
+// libFuzzer entry: any bytes must parse to a help file or to an error with a
+// line inside the input, never crash or hang.
+#include "help/format/HelpFile.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto result = slidora::helpfile::ParseHelpFile(text);
+    const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (!result.file && (result.error.line < 0 || result.error.line > lines || result.error.message.empty())) std::abort();
+    return 0;
+}

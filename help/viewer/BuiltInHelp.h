@@ -1,0 +1,12 @@
+#pragma once
+
+// Help on using the help viewer itself, in the help file format. It is part
+// of the viewer, so it shows even when a game's help file is missing.
+
+#include <string_view>
+
+namespace slidora::helpviewer {
+
+std::string_view HelpOnHelpText();
+
+}  // namespace slidora::helpviewer

@@ -1,0 +1,250 @@
+#include "help/viewer/HelpViewer.h"
+
+#include "help/viewer/BuiltInHelp.h"
+#include "help/viewer/Macros.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace slidora::helpviewer {
+namespace {
+
+using platform::HelpRequest;
+
+const QString kViewerTitle = QStringLiteral("Slidora Help");
+const QString kMainWindow = QStringLiteral("main");
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+DocumentPtr BuiltInDocument() {
+    auto parsed = helpfile::ParseHelpFile(HelpOnHelpText());
+    auto document = std::make_shared<Document>();
+    if (parsed.file) document->file = std::move(*parsed.file);
+    return document;
+}
+
+void Present(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
+
+FileArgument SplitFileArgument(const std::string& argument) {
+    const auto arrow = argument.rfind('>');
+    if (arrow != std::string::npos && helpfile::IsWindowName(std::string_view(argument).substr(arrow + 1)))
+        return {QString::fromLocal8Bit(argument.substr(0, arrow)), QString::fromLatin1(argument.substr(arrow + 1))};
+    return {QString::fromLocal8Bit(argument), {}};
+}
+
+HelpViewer::HelpViewer(Report report) : report_(std::move(report)), helpOnHelp_(BuiltInDocument()) {}
+
+HelpViewer::~HelpViewer() = default;
+
+void HelpViewer::Handle(const HelpRequest& request) {
+    const auto* number = std::get_if<std::uint32_t>(&request.data);
+    const auto* bytes = std::get_if<std::string>(&request.data);
+    if (request.command == platform::HELP_QUIT) return Quit();
+    if (request.command == platform::HELP_HELPONHELP) return ShowContents(helpOnHelp_);
+
+    const FileArgument file = SplitFileArgument(request.file);
+    const bool known = (number && (request.command == platform::HELP_CONTEXT ||
+                                   request.command == platform::HELP_CONTEXTPOPUP ||
+                                   request.command == platform::HELP_CONTENTS ||
+                                   request.command == platform::HELP_FINDER)) ||
+                       (bytes && request.command == platform::HELP_COMMAND);
+    if (!known) return Tell(QStringLiteral("ignore command %1").arg(request.command));
+    const DocumentPtr document = Load(file.path);
+    if (!document) return;
+    switch (request.command) {
+    case platform::HELP_CONTEXT: return ShowContext(document, file.window, *number);
+    case platform::HELP_CONTEXTPOPUP: return ShowPopup(document, *number);
+    case platform::HELP_CONTENTS: return ShowContents(document);
+    case platform::HELP_FINDER: return ShowFinder(document);
+    default: return RunMacros(document, std::string_view(bytes->c_str()));  // up to its first NUL
+    }
+}
+
+SecondaryHelpWindow* HelpViewer::Secondary(const QString& name) const {
+    const auto found = secondary_.find(name);
+    return found == secondary_.end() ? nullptr : found->second.window.get();
+}
+
+DocumentPtr HelpViewer::Load(const QString& path) {
+    const QFileInfo info(path);
+    const auto cached = documents_.find(path);
+    if (cached != documents_.end() && info.isFile() && cached->second->modified == info.lastModified() &&
+        cached->second->size == info.size())
+        return cached->second;
+    DocumentPtr document = Read(path);
+    if (document) documents_[path] = document;
+    else documents_.erase(path);
+    return document;
+}
+
+DocumentPtr HelpViewer::Read(const QString& path) {
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.exists()) {
+        ShowMessage(QStringLiteral("Cannot find the help file \"%1\".").arg(path));
+        return nullptr;
+    }
+    if (!info.isFile()) {
+        ShowMessage(QStringLiteral("\"%1\" is not a help file.").arg(path));
+        return nullptr;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("Cannot open the help file \"%1\": %2.").arg(path, file.errorString()));
+        return nullptr;
+    }
+    const QByteArray bytes = file.read(static_cast<qint64>(helpfile::kMaxFileBytes) + 1);
+    const auto parsed = helpfile::ParseHelpFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!parsed.file) {
+        ShowMessage(QStringLiteral("The help file \"%1\" is damaged: %2.")
+                        .arg(path, FromUtf8(parsed.error.Describe())));
+        return nullptr;
+    }
+    return std::make_shared<Document>(Document{path, *parsed.file, info.lastModified(), info.size()});
+}
+
+const helpfile::Topic* HelpViewer::FindTopic(const DocumentPtr& document, std::uint32_t topic) {
+    const helpfile::Topic* found = document->file.FindTopic(topic);
+    if (!found)
+        ShowMessage(QStringLiteral("The help file \"%1\" has no topic number %2.").arg(document->path).arg(topic));
+    return found;
+}
+
+void HelpViewer::ShowContext(const DocumentPtr& document, const QString& window, std::uint32_t topic) {
+    if (window.isEmpty()) return ShowInMain(document, topic);
+    ShowInWindow(document, window, topic);
+}
+
+void HelpViewer::ShowInMain(const DocumentPtr& document, std::uint32_t topic) {
+    const helpfile::Topic* found = FindTopic(document, topic);
+    if (!found) return;
+    MainHelpWindow& window = MainWindow();
+    const bool sameTopic = current_ && current_->document == document && current_->topic == topic;
+    if (current_ && !sameTopic && window.isVisible()) history_.push_back(*current_);
+    current_ = Place{document, topic};
+    window.ShowTopic(FromUtf8(document->file.title), *found, !history_.empty());
+    Present(window);
+    Tell(QStringLiteral("show %1 %2 %3 %4").arg(kMainWindow).arg(mainSerial_).arg(topic).arg(FromUtf8(found->title)));
+}
+
+void HelpViewer::ShowInWindow(const DocumentPtr& document, const QString& name, std::uint32_t topic) {
+    const helpfile::WindowDef* definition = document->file.FindWindow(name.toStdString());
+    if (!definition)
+        return ShowMessage(QStringLiteral("The help file \"%1\" has no window named %2.").arg(document->path, name));
+    const helpfile::Topic* found = FindTopic(document, topic);
+    if (!found) return;
+    SecondarySlot& secondary = secondary_[name];
+    if (!secondary.window) {
+        secondary.window = std::make_unique<SecondaryHelpWindow>(
+            [this, name](const helpfile::Link& link) { Follow(secondary_[name].document, link, name); });
+        secondary.serial = ++windowsMade_;
+    }
+    secondary.document = document;
+    secondary.window->ShowTopic(*definition, *found);
+    Present(*secondary.window);
+    Tell(QStringLiteral("show %1 %2 %3 %4").arg(name).arg(secondary.serial).arg(topic).arg(FromUtf8(found->title)));
+}
+
+void HelpViewer::ShowPopup(const DocumentPtr& document, std::uint32_t topic) {
+    const helpfile::Topic* found = FindTopic(document, topic);
+    if (!found) return;
+    if (!popup_)
+        popup_ = std::make_unique<PopupTopic>([this](const helpfile::Link& link) {
+            popup_->close();
+            Follow(popupDocument_, link, kMainWindow);
+        });
+    popupDocument_ = document;
+    popup_->ShowTopic(*found, QCursor::pos());
+    Tell(QStringLiteral("popup %1 %2").arg(topic).arg(FromUtf8(found->title)));
+}
+
+void HelpViewer::ShowContents(const DocumentPtr& document) { ShowInMain(document, document->file.contents); }
+
+void HelpViewer::ShowFinder(const DocumentPtr& document) {
+    if (!finder_)
+        finder_ = std::make_unique<FinderDialog>([this](std::uint32_t topic) { ShowInMain(finderDocument_, topic); });
+    finderDocument_ = document;
+    finder_->SetFile(document->file);
+    Present(*finder_);
+    Tell(QStringLiteral("finder %1").arg(finder_->VisibleTopics()));
+}
+
+void HelpViewer::Back() {
+    if (history_.empty()) return;
+    const Place previous = history_.back();
+    history_.pop_back();
+    current_.reset();  // so the step back is not remembered as a step
+    ShowInMain(previous.document, previous.topic);
+}
+
+void HelpViewer::RunMacros(const DocumentPtr& document, std::string_view macros) {
+    const MacroList list = ParseMacros(macros);
+    for (const auto& ignored : list.ignored) Tell(QStringLiteral("ignore macro %1").arg(FromUtf8(ignored)));
+    for (const MacroAction& action : list.actions) {
+        switch (action.kind) {
+        case MacroKind::Contents: ShowContents(document); break;
+        case MacroKind::JumpContext: ShowInMain(document, action.topic); break;
+        case MacroKind::Back: Back(); break;
+        case MacroKind::Search: ShowFinder(document); break;
+        }
+    }
+}
+
+void HelpViewer::Follow(const DocumentPtr& document, const helpfile::Link& link, const QString& fromWindow) {
+    if (!document) return;
+    switch (link.kind) {
+    case helpfile::LinkKind::Popup: return ShowPopup(document, link.topic);
+    case helpfile::LinkKind::Window: return ShowInWindow(document, FromUtf8(link.window), link.topic);
+    case helpfile::LinkKind::Jump: break;
+    }
+    // A jump stays in the window it was made in.
+    if (fromWindow == kMainWindow) ShowInMain(document, link.topic);
+    else ShowInWindow(document, fromWindow, link.topic);
+}
+
+void HelpViewer::ShowMessage(const QString& text) {
+    if (!message_) {
+        message_ = std::make_unique<QMessageBox>(QMessageBox::Warning, kViewerTitle, QString(), QMessageBox::Ok);
+        message_->setModal(false);
+    }
+    message_->setText(text);
+    Present(*message_);
+    Tell(QStringLiteral("message ") + text);
+}
+
+void HelpViewer::Quit() {
+    Tell(QStringLiteral("quit"));
+    for (QWidget* window : std::initializer_list<QWidget*>{main_.get(), popup_.get(), finder_.get(), message_.get()})
+        if (window) window->hide();
+    for (auto& [name, secondary] : secondary_) secondary.window->hide();
+    if (quit_) quit_();
+}
+
+MainHelpWindow& HelpViewer::MainWindow() {
+    if (!main_) {
+        main_ = std::make_unique<MainHelpWindow>(MainHelpWindow::Actions{
+            [this] { if (const auto d = MainDocument()) ShowContents(d); },
+            [this] { if (const auto d = MainDocument()) ShowFinder(d); },
+            [this] { Back(); },
+            [this] { ShowContents(helpOnHelp_); },
+            [this](const helpfile::Link& link) { Follow(MainDocument(), link, kMainWindow); },
+        });
+        mainSerial_ = ++windowsMade_;
+    }
+    return *main_;
+}
+
+DocumentPtr HelpViewer::MainDocument() const { return current_ ? current_->document : nullptr; }
+
+void HelpViewer::Tell(const QString& line) const {
+    if (report_) report_(line);
+}
+
+}  // namespace slidora::helpviewer

@@ -1,0 +1,93 @@
+#pragma once
+
+// The viewer's windows. They only show things and report clicks; the
+// HelpViewer decides what each click leads to.
+
+#include "help/format/HelpFile.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextBrowser;
+
+namespace slidora::helpviewer {
+
+using FollowLink = std::function<void(const helpfile::Link&)>;
+
+// A topic's title above its text.
+class TopicPane : public QWidget {
+public:
+    TopicPane(FollowLink follow, QWidget* parent);
+    void ShowTopic(const helpfile::Topic& topic);
+    QString Title() const;
+    QString Text() const;
+    QTextBrowser& Browser() { return *browser_; }
+
+private:
+    QLabel* title_;
+    QTextBrowser* browser_;
+};
+
+class MainHelpWindow : public QWidget {
+public:
+    struct Actions {
+        std::function<void()> contents, search, back, helpOnHelp;
+        FollowLink follow;
+    };
+    explicit MainHelpWindow(Actions actions);
+    void ShowTopic(const QString& fileTitle, const helpfile::Topic& topic, bool canGoBack);
+    TopicPane& Pane() { return *pane_; }
+    QPushButton& BackButton() { return *back_; }
+
+private:
+    QPushButton* back_;
+    TopicPane* pane_;
+};
+
+// A secondary window: size and caption come from the help file.
+class SecondaryHelpWindow : public QWidget {
+public:
+    explicit SecondaryHelpWindow(FollowLink follow);
+    void ShowTopic(const helpfile::WindowDef& window, const helpfile::Topic& topic);
+    TopicPane& Pane() { return *pane_; }
+
+private:
+    TopicPane* pane_;
+};
+
+// A small window without a title that closes on the next click or Esc.
+class PopupTopic : public QFrame {
+public:
+    explicit PopupTopic(FollowLink follow);
+    void ShowTopic(const helpfile::Topic& topic, const QPoint& at);
+    TopicPane& Pane() { return *pane_; }
+
+private:
+    TopicPane* pane_;
+};
+
+// Every topic of a file, narrowed down by a search word.
+class FinderDialog : public QDialog {
+public:
+    explicit FinderDialog(std::function<void(std::uint32_t)> display);
+    void SetFile(const helpfile::HelpFile& file);
+    void Search(const QString& words);
+    int VisibleTopics() const;
+    QListWidget& List() { return *list_; }
+
+private:
+    void DisplayCurrent();
+
+    std::function<void(std::uint32_t)> display_;
+    QLineEdit* search_;
+    QListWidget* list_;
+};
+
+}  // namespace slidora::helpviewer

@@ -1,0 +1,48 @@
+#pragma once
+
+// The game's way to the help viewer: WinHelpA hands a request to a separate
+// viewer program and returns at once. The bridge also keeps the application's
+// help file, the one setting of this layer that help requests and F1 read.
+
+#include "platform/HelpProtocol.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace slidora::platform {
+
+// Where requests go. The game's transport talks to the viewer program;
+// tests put a recording one in its place.
+class HelpTransport {
+public:
+    virtual ~HelpTransport() = default;
+    // Takes the request and returns at once, whatever becomes of it.
+    virtual void Deliver(const HelpRequest& request) = 0;
+};
+
+class HelpBridge {
+public:
+    // Talks to the viewer program beside the game. Create it once, after the
+    // QApplication and before the windows, and keep it until they are gone.
+    HelpBridge();
+    explicit HelpBridge(HelpTransport& transport);
+    ~HelpBridge();
+    HelpBridge(const HelpBridge&) = delete;
+    HelpBridge& operator=(const HelpBridge&) = delete;
+
+    // Hands the request over and returns at once. True when it was handed
+    // over; false for a request without a help file (nothing to show) or
+    // with a path or text too long for the viewer to take.
+    bool WinHelpA(std::uint32_t owner, const std::string& file, std::uint32_t command, HelpData data);
+
+    void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
+    const std::string& HelpFile() const { return helpFile_; }
+
+private:
+    std::unique_ptr<HelpTransport> ownTransport_;
+    HelpTransport& transport_;
+    std::string helpFile_;
+};
+
+}  // namespace slidora::platform

@@ -1,0 +1,59 @@
+#pragma once
+
+// A help request as the game hands it to the help viewer, and its form on
+// the local socket between them. Requests are data only. QtCore only: the
+// viewer program builds this file too.
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace slidora::platform {
+
+// The help viewer commands the game knows, with their values.
+enum HelpCommand : std::uint32_t {
+    HELP_CONTEXT = 1,
+    HELP_QUIT = 2,
+    HELP_CONTENTS = 3,
+    HELP_HELPONHELP = 4,
+    HELP_CONTEXTPOPUP = 8,
+    HELP_FINDER = 11,
+    HELP_COMMAND = 258,
+};
+
+// The data of a request: a number, or the bytes of a text where the command
+// takes the address of one (its terminating NUL included).
+using HelpData = std::variant<std::uint32_t, std::string>;
+
+struct HelpRequest {
+    std::uint32_t owner = 0;
+    std::string file;  // 8-bit path, perhaps followed by ">window"
+    std::uint32_t command = 0;
+    HelpData data;
+    bool operator==(const HelpRequest&) const = default;
+};
+
+constexpr std::size_t kMaxHelpFileArgument = 4096;
+constexpr std::size_t kMaxHelpDataBytes = 16 * 1024;
+
+// One request as one frame: a 32-bit length, then the fields.
+QByteArray EncodeHelpRequest(const HelpRequest& request);
+
+// Collects frames from a byte stream that arrives in pieces of any size.
+class HelpRequestDecoder {
+public:
+    // Appends bytes and moves every complete request into out. False once the
+    // stream has broken the protocol; the connection should then be closed.
+    bool Feed(const QByteArray& bytes, std::vector<HelpRequest>& out);
+
+private:
+    bool Break();
+
+    QByteArray buffer_;
+    bool broken_ = false;
+};
+
+}  // namespace slidora::platform
