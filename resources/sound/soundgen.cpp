@@ -92,10 +92,9 @@ void AddClap(Samples& out, Random& random, int start, double loudness) {
 }
 
 // Each clapper claps at a steady pace of their own, never exactly on time.
-void AddClapper(Samples& out, Random& random, double endSeconds) {
+void AddClapper(Samples& out, Random& random, double firstClap, double endSeconds, double loudness) {
     const double period = random.Between(0.18, 0.32);
-    const double loudness = random.Between(0.35, 1.0);
-    double t = random.Between(0.0, period);
+    double t = firstClap;
     while (t < endSeconds) {
         AddClap(out, random, static_cast<int>(t * kWinRate), loudness * random.Between(0.6, 1.0));
         t += period * random.Between(0.8, 1.2);
@@ -105,14 +104,26 @@ void AddClapper(Samples& out, Random& random, double endSeconds) {
 Samples SynthesiseApplause(Random& random) {
     Samples out(kWinSamples, 0.0);
     const double duration = static_cast<double>(kWinSamples) / kWinRate;
-    constexpr int kClappers = 11;
-    for (int c = 0; c < kClappers; ++c) AddClapper(out, random, duration - kWinFade * 0.5);
+    // Someone near starts at once; the others join within a quarter second.
+    constexpr int kNearClappers = 14;
+    AddClapper(out, random, 0.0, duration, 1.0);
+    for (int c = 1; c < kNearClappers; ++c) {
+        AddClapper(out, random, random.Between(0.0, 0.25), duration, random.Between(0.35, 1.0));
+    }
+    // Further back, many softer hands fill the gaps between the near claps.
+    constexpr int kFarClappers = 30;
+    for (int c = 0; c < kFarClappers; ++c) {
+        AddClapper(out, random, random.Between(0.0, 0.3), duration, random.Between(0.06, 0.15));
+    }
     // The crowd stops over the last 0.15 s.
     const int fadeStart = kWinSamples - static_cast<int>(kWinFade * kWinRate);
     for (int i = fadeStart; i < kWinSamples; ++i) {
         const double x = static_cast<double>(i - fadeStart) / (kWinSamples - fadeStart);
-        out[static_cast<std::size_t>(i)] *= (1.0 - x) * (1.0 - x);
+        out[static_cast<std::size_t>(i)] *= std::pow(1.0 - x, 1.5);
     }
+    // Clapping is loud: squeeze the peaks so the whole crowd sits near full scale.
+    ScaleToPeak(out, 1.0);
+    for (double& v : out) v = std::tanh(2.5 * v);
     ScaleToPeak(out, 0.97);
     return out;
 }
@@ -122,29 +133,46 @@ Samples SynthesiseApplause(Random& random) {
 constexpr int kMoveRate = 22050;
 constexpr int kMoveSamples = 6407;
 
-Samples SynthesiseSlide(Random& random) {
-    Samples out(kMoveSamples, 0.0);
+double Rms(const Samples& s) {
+    double sum = 0.0;
+    for (double v : s) sum += v * v;
+    return std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+// The hiss: felt-softened noise, level from end to end.
+Samples Hiss(Random& random, int length) {
     const double rate = kMoveRate;
-    // The hiss: felt-softened noise, level throughout, 0.2 s long.
-    LowPass felt{PoleFor(2500.0, rate)};
-    HighPass air{PoleFor(250.0, rate)};
-    const int hissEnd = static_cast<int>(0.2 * rate);
+    LowPass felt{PoleFor(2200.0, rate)};
+    HighPass air{PoleFor(200.0, rate)};
+    Samples hiss(static_cast<std::size_t>(length));
+    for (double& v : hiss) v = air(felt(random.Noise()));
+    const double gain = 0.045 / Rms(hiss);
     const double edge = 0.012 * rate;
-    for (int i = 0; i < hissEnd; ++i) {
-        const double in = std::min(1.0, i / edge);
-        const double out_ = std::min(1.0, (hissEnd - i) / edge);
-        out[static_cast<std::size_t>(i)] = 0.045 * in * out_ * air(felt(random.Noise()));
+    for (int i = 0; i < length; ++i) {
+        const double fade = std::min({1.0, i / edge, (length - i) / edge});
+        hiss[static_cast<std::size_t>(i)] *= gain * fade;
     }
-    // The click: the block stops against its neighbour, a short knock that
-    // rings briefly and leaves a faint tail.
-    const int clickAt = hissEnd - static_cast<int>(0.004 * rate);
-    LowPass knock{PoleFor(4000.0, rate)};
-    for (int i = 0; clickAt + i < kMoveSamples; ++i) {
+    return hiss;
+}
+
+// The click: the block knocks against its stop, a short ring with a faint
+// rattle that dies away after it.
+void AddKnock(Samples& out, Random& random, int at) {
+    const double rate = kMoveRate;
+    LowPass rattle{PoleFor(3000.0, rate)};
+    for (int i = 0; at + i < kMoveSamples; ++i) {
         const double t = i / rate;
-        const double ring = std::sin(2.0 * std::numbers::pi * 1400.0 * t) * std::exp(-t / 0.0035);
-        const double tail = 0.012 * knock(random.Noise()) * std::exp(-t / 0.03);
-        out[static_cast<std::size_t>(clickAt + i)] += 0.2 * ring + tail;
+        const double ring = std::sin(2.0 * std::numbers::pi * 1500.0 * t) * std::exp(-t / 0.003);
+        const double tail = 0.03 * rattle(random.Noise()) * std::exp(-t / 0.04);
+        out[static_cast<std::size_t>(at + i)] += 0.19 * ring + tail;
     }
+}
+
+Samples SynthesiseSlide(Random& random) {
+    const int hissLength = static_cast<int>(0.2 * kMoveRate);
+    Samples out = Hiss(random, hissLength);
+    out.resize(kMoveSamples, 0.0);
+    AddKnock(out, random, hissLength - static_cast<int>(0.004 * kMoveRate));
     ScaleToPeak(out, 0.2);
     return out;
 }
