@@ -4,7 +4,7 @@
 #include "IndexedBitmap.h"
 
 #include <QDir>
-#include <QFile>
+#include <QSaveFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -16,12 +16,13 @@ using namespace slidora::dialogart;
 
 bool writeBmp(const QString& path, const QImage& picture, std::span<const QRgb> keyColours) {
     const std::vector<std::uint8_t> bytes = encodeBmp8(reduceToPalette(picture, keyColours));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // All or nothing, so an interrupted build never leaves half a picture.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
     const auto size = static_cast<qint64>(bytes.size());
-    return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+    return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size && file.commit();
 }
 
 // 1 when no scale is given, 0 when the one given is not a whole number
