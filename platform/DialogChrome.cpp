@@ -1,0 +1,164 @@
+#include "platform/DialogChrome.h"
+
+#include "platform/Twips.h"
+#include "platform/WindowCentring.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+
+#include <cmath>
+
+namespace slidora::platform {
+
+namespace {
+
+// Round to the nearest whole number, a half going to the even neighbour,
+// whatever the floating-point rounding mode.
+double RoundHalfEven(double value) {
+    const double lower = std::floor(value);
+    const double fraction = value - lower;
+    if (fraction < 0.5) return lower;
+    if (fraction > 0.5) return lower + 1;
+    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+double CentreTwips(double screenTwips, double windowTwips, Centring rule) {
+    return rule == Centring::KeepHalfTwips ? CentreKeepingHalfTwips(screenTwips, windowTwips)
+                                           : CentreOnWholeTwips(screenTwips, windowTwips);
+}
+
+QWidget* ContainerFor(QWidget& window, const ControlDesign& design) {
+    if (design.container == nullptr) return &window;
+    auto* frame = window.findChild<QWidget*>(QString::fromLatin1(design.container));
+    return frame != nullptr ? frame : &window;
+}
+
+QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
+    const QString content = QString::fromUtf8(design.content);
+    switch (design.kind) {
+        case ControlKind::Picture: {
+            auto* picture = new QLabel(parent);
+            picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // natural size, never stretched
+            return picture;
+        }
+        case ControlKind::Label: {
+            auto* label = new QLabel(content, parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return label;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(content, parent);
+            MakePlainButton(*button);
+            return button;
+        }
+        case ControlKind::Frame:
+            return new QGroupBox(content, parent);
+        case ControlKind::HScrollBar: {
+            auto* bar = new QScrollBar(Qt::Horizontal, parent);
+            bar->setFocusPolicy(Qt::ClickFocus);
+            return bar;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+double CentreKeepingHalfTwips(double screenTwips, double windowTwips) { return (screenTwips - windowTwips) / 2; }
+
+double CentreOnWholeTwips(double screenTwips, double windowTwips) {
+    const auto whole = static_cast<long long>(RoundHalfEven(screenTwips - windowTwips));
+    return static_cast<double>(whole / 2);  // integer division cuts towards zero
+}
+
+QPoint CentredFramePosition(const QRect& screenPixels, QSize framePixels, Centring rule) {
+    const double top = CentreTwips(PixelsToTwips(screenPixels.height()), PixelsToTwips(framePixels.height()), rule);
+    const double left = CentreTwips(PixelsToTwips(screenPixels.width()), PixelsToTwips(framePixels.width()), rule);
+    return screenPixels.topLeft() + QPoint(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+QFont MakeFont(const DesignFont& design) {
+    QFont font(QString::fromLatin1(design.family));
+    font.setPointSizeF(design.points);
+    font.setBold(design.bold);
+    font.setItalic(design.italic);
+    return font;
+}
+
+void BuildControls(QWidget& window, std::span<const ControlDesign> table) {
+    for (const ControlDesign& design : table) {
+        QWidget* control = CreateControl(design, ContainerFor(window, design));
+        control->setObjectName(QString::fromLatin1(design.name));
+        control->setGeometry(TwipsRect(design.left, design.top, design.width, design.height));
+        if (design.font.family != nullptr) control->setFont(MakeFont(design.font));
+    }
+}
+
+void StackBottomUp(QWidget& window, std::span<const char* const> names) {
+    for (const char* name : names) {
+        if (auto* control = window.findChild<QWidget*>(QString::fromLatin1(name))) control->raise();
+    }
+}
+
+void MakePlainButton(QPushButton& button) {
+    button.setAutoDefault(false);
+    button.setDefault(false);
+}
+
+FixedDialog::FixedDialog(const DialogDesign& design)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      centring_(new WindowCentring(*this, design.centring)) {
+    setWindowTitle(QString::fromUtf8(design.caption));
+    setModal(true);
+    setFixedSize(TwipsSize(design.clientWidth, design.clientHeight));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor::fromRgb(design.background));
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void FixedDialog::CentreOnScreen() { centring_->CentreNow(); }
+
+void FixedDialog::CloseOnPurpose() { done(QDialog::Accepted); }
+
+void FixedDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            event->accept();  // there is no cancel button
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button != nullptr && button->isEnabled()) {
+                button->click();
+            }
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+void FixedDialog::closeEvent(QCloseEvent* event) {
+    // A spontaneous close comes from the window manager (its close button,
+    // Alt+F4): the player must leave through one of the dialog's buttons.
+    // The program's own closing and application shut-down are not spontaneous.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void FixedDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) centring_->Start();
+}
+
+}  // namespace slidora::platform

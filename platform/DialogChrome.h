@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+#include <QSize>
+
+#include <span>
+
+class QPushButton;
+
+namespace slidora::platform {
+
+class WindowCentring;
+
+// --- Centring -----------------------------------------------------------
+// A dialog centres itself on the screen, Top before Left, from its outer
+// (frame) size. Sizes are in twips; the results are the frame's offsets
+// from the screen's corner, in twips.
+
+// (screen - window) / 2, halves kept: 4447.5 stands.
+double CentreKeepingHalfTwips(double screenTwips, double windowTwips);
+
+// (screen - window) rounded to a whole twip, half to even, then halved in
+// whole numbers with the remainder dropped (towards zero).
+double CentreOnWholeTwips(double screenTwips, double windowTwips);
+
+enum class Centring { KeepHalfTwips, WholeTwips };
+
+// The frame's top-left in pixels for a frame of framePixels centred on
+// screenPixels by the given rule.
+QPoint CentredFramePosition(const QRect& screenPixels, QSize framePixels, Centring rule);
+
+// --- Control tables -----------------------------------------------------
+// Each dialog is built from a table that reads like its design: name, kind,
+// place and size in twips inside its container, content and font.
+
+enum class ControlKind { Picture, Label, Button, Frame, HScrollBar };
+
+struct DesignFont {
+    const char* family = nullptr;  // nullptr: the toolkit's own font
+    double points = 0;
+    bool bold = false;
+    bool italic = false;
+};
+
+struct ControlDesign {
+    const char* name;
+    ControlKind kind;
+    const char* container;  // the frame it lies in; nullptr: the window
+    int left;
+    int top;
+    int width;
+    int height;
+    const char* content;
+    DesignFont font;
+};
+
+QFont MakeFont(const DesignFont& design);
+
+// Creates every control of the table inside window, in table order (later
+// ones stack above earlier ones), each with its name as objectName. Buttons
+// are never default buttons; scroll bars take the focus only when clicked.
+void BuildControls(QWidget& window, std::span<const ControlDesign> table);
+
+// Raises the named controls in turn, so the last one ends on top.
+void StackBottomUp(QWidget& window, std::span<const char* const> names);
+
+// A button that Enter does not press unless it has the focus.
+void MakePlainButton(QPushButton& button);
+
+// --- The dialog window --------------------------------------------------
+
+struct DialogDesign {
+    const char* caption;
+    QRgb background;
+    int clientWidth;   // twips
+    int clientHeight;  // twips
+    Centring centring;
+};
+
+// A modal dialog with a fixed border and a title bar with the caption only,
+// no owner window, no default or cancel button: Enter presses the focused
+// button, Escape does nothing, and the window manager's close is refused.
+// The program closes it with CloseOnPurpose(); application shut-down closes
+// it as well.
+class FixedDialog : public QDialog {
+public:
+    explicit FixedDialog(const DialogDesign& design);
+
+    // Centres the window on its screen by the dialog's rule. The frame size
+    // comes from the window manager some milliseconds after the window is
+    // shown; the dialog centres itself again once it is known.
+    void CentreOnScreen();
+
+protected:
+    void CloseOnPurpose();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    template <class Widget>
+    Widget* Control(const char* name) const {
+        return findChild<Widget*>(QString::fromLatin1(name));
+    }
+
+private:
+    WindowCentring* centring_;  // owned by the dialog as its child
+};
+
+}  // namespace slidora::platform

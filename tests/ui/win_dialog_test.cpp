@@ -1,0 +1,246 @@
+#include "platform/Resources.h"
+#include "platform/Twips.h"
+#include "ui/frmWinGame.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace slidora {
+namespace {
+
+struct ScoreCase {
+    int par;
+    int moves;
+    long long score;
+};
+
+TEST(WinScore, WorkedScores) {
+    const ScoreCase cases[] = {
+        {14, 14, 1000}, {14, 15, 933}, {14, 20, 700},  {14, 28, 500},     // Beginner 1
+        {37, 33, 1121},                                                      // Novice 7, the highest
+        {83, 75, 1106}, {83, 100, 830},                                      // Expert 8
+        {14, 14000, 1}, {14, 14001, 0}, {14, 1000000, 0},                    // very long solutions
+    };
+    for (const ScoreCase& c : cases) {
+        EXPECT_EQ(frmWinGame::Score(c.par, c.moves), c.score) << c.par << " par in " << c.moves;
+    }
+}
+
+TEST(WinScore, AgreesWithExactArithmeticForEveryTwoDigitPar) {
+    for (int par = 1; par <= 99; ++par) {
+        for (int moves = 1; moves <= 5000; ++moves) {
+            ASSERT_EQ(frmWinGame::Score(par, moves), 1000LL * par / moves) << par << " par in " << moves;
+        }
+    }
+}
+
+TEST(WinScore, ParText) {
+    EXPECT_EQ(frmWinGame::ParFromText("14"), 14);
+    EXPECT_EQ(frmWinGame::ParFromText("83"), 83);
+    EXPECT_EQ(frmWinGame::ParFromText("07"), 7);
+    EXPECT_EQ(frmWinGame::ParFromText(""), 0);
+    EXPECT_EQ(frmWinGame::ParFromText("x1"), 0);
+    EXPECT_EQ(frmWinGame::ParFromText("99999999999999"), 0);
+}
+
+class WinDialog : public testing::Test {
+protected:
+    WinDialog() {
+        for (int i = 0; i < kLevelCount; ++i) mod_.levelNames[i] = kLevelNames[i];
+        Solved(0, 0, "14", 14);
+    }
+
+    void Solved(int level, int game, const char* par, int moves) {
+        mod_.curLevel = level;
+        mod_.curGame = game;
+        mod_.parMoves = par;
+        mod_.moveCount = moves;
+    }
+
+    static QPushButton* Option(const QWidget& dialog, int index) {
+        return dialog.findChild<QPushButton*>(QStringLiteral("btnOption%1").arg(index));
+    }
+
+    static QString ScoreText(const QWidget& dialog) {
+        return dialog.findChild<QLabel*>(QStringLiteral("lblScore"))->text();
+    }
+
+    ModSlidora mod_;
+};
+
+TEST_F(WinDialog, ShowsTheScoreAsPlainDigits) {
+    Solved(1, 6, "37", 33);
+    EXPECT_EQ(ScoreText(frmWinGame(mod_)), "1121");
+    Solved(4, 7, "83", 75);
+    EXPECT_EQ(ScoreText(frmWinGame(mod_)), "1106");
+    Solved(0, 0, "14", 15);
+    EXPECT_EQ(ScoreText(frmWinGame(mod_)), "933");
+    Solved(0, 0, "14", 20000);
+    EXPECT_EQ(ScoreText(frmWinGame(mod_)), "0");
+}
+
+TEST_F(WinDialog, NextLevelIsGreyedOnlyAfterTheLastPuzzle) {
+    struct Case {
+        int level;
+        int game;
+        bool nextEnabled;
+    };
+    const Case cases[] = {{4, 7, false}, {4, 6, true}, {3, 7, true}, {0, 0, true}, {4, 7, false}, {2, 3, true}};
+    for (const Case& c : cases) {
+        Solved(c.level, c.game, "14", 20);
+        const frmWinGame dialog(mod_);
+        EXPECT_EQ(Option(dialog, 0)->isEnabled(), c.nextEnabled) << c.level << "/" << c.game;
+        for (int i : {1, 2, 3}) EXPECT_TRUE(Option(dialog, i)->isEnabled());
+    }
+}
+
+TEST_F(WinDialog, EachButtonStoresItsIndexAndCloses) {
+    for (int index = 0; index < 4; ++index) {
+        mod_.winChoice = -1;
+        frmWinGame dialog(mod_);
+        QTimer::singleShot(0, &dialog, [index] {
+            QTest::mouseClick(Option(*QApplication::activeModalWidget(), index), Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, &dialog, [&dialog] { dialog.done(-1); });
+        EXPECT_NE(dialog.exec(), -1) << "still open after button " << index;
+        EXPECT_EQ(mod_.winChoice, index);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST_F(WinDialog, AtTheLastPuzzleTheOtherThreeStillWork) {
+    Solved(4, 7, "83", 90);
+    for (int index : {1, 2, 3}) {
+        mod_.winChoice = -1;
+        frmWinGame dialog(mod_);
+        dialog.show();
+        QTest::mouseClick(Option(dialog, 0), Qt::LeftButton);  // greyed: nothing
+        EXPECT_EQ(mod_.winChoice, -1);
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::mouseClick(Option(dialog, index), Qt::LeftButton);
+        EXPECT_EQ(mod_.winChoice, index);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST_F(WinDialog, TabReachesOnlyClose) {
+    frmWinGame dialog(mod_);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), Option(dialog, 3));
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Option(dialog, 3));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Option(dialog, 3));
+    for (int i : {0, 1, 2}) EXPECT_EQ(Option(dialog, i)->focusPolicy(), Qt::ClickFocus);
+    dialog.hide();
+}
+
+TEST_F(WinDialog, EnterPressesTheButtonClickedLast) {
+    frmWinGame dialog(mod_);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Option(dialog, 1)->setFocus(Qt::MouseFocusReason);  // where a click on it leaves the focus
+    mod_.winChoice = -1;
+    QTest::keyClick(Option(dialog, 1), Qt::Key_Return);
+    EXPECT_EQ(mod_.winChoice, 1);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+struct Placement {
+    const char* name;
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+TEST_F(WinDialog, ControlsStandWhereTheDesignPutsThem) {
+    const frmWinGame dialog(mod_);
+    EXPECT_EQ(dialog.windowTitle(), "You Win!!");
+    EXPECT_EQ(dialog.size(), platform::TwipsSize(5625, 4290));
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(192, 192, 255));
+    const Placement design[] = {
+        {"Image2", 0, 0, 4125, 1920},          {"Label1", 600, 240, 2175, 375},
+        {"Label2", 1200, 600, 2175, 375},      {"Label15", 1560, 960, 2295, 375},
+        {"Image1", 3000, 1680, 2445, 2580},    {"lblScore", 4080, 2400, 960, 495},
+        {"btnOption0", 120, 2160, 2295, 375},  {"btnOption1", 120, 2640, 2295, 375},
+        {"btnOption2", 120, 3120, 2295, 375},  {"btnOption3", 120, 3720, 855, 375},
+    };
+    for (const Placement& p : design) {
+        const auto* control = dialog.findChild<QWidget*>(QString::fromLatin1(p.name));
+        ASSERT_NE(control, nullptr) << p.name;
+        EXPECT_EQ(control->parentWidget(), &dialog) << p.name;
+        EXPECT_EQ(control->geometry(), platform::TwipsRect(p.left, p.top, p.width, p.height)) << p.name;
+    }
+}
+
+TEST_F(WinDialog, TextsAndFonts) {
+    const frmWinGame dialog(mod_);
+    struct Text {
+        const char* name;
+        const char* text;
+        double points;
+        bool italic;
+    };
+    const Text texts[] = {
+        {"Label1", "Congratulations!", 14.25, true},  {"Label2", "You Solved It!", 14.25, true},
+        {"Label15", "Here's Your Score!", 14.25, true}, {"lblScore", "1000", 24, false},
+        {"btnOption0", "Go To Next Level", 9.75, false}, {"btnOption1", "Replay Same Level", 9.75, false},
+        {"btnOption2", "Choose New Level", 9.75, false}, {"btnOption3", "Close", 9.75, false},
+    };
+    for (const Text& t : texts) {
+        const auto* control = dialog.findChild<QWidget*>(QString::fromLatin1(t.name));
+        ASSERT_NE(control, nullptr) << t.name;
+        const QString text = control->property("text").toString();
+        EXPECT_EQ(text, QString::fromLatin1(t.text)) << t.name;
+        EXPECT_EQ(control->font().family(), "Times New Roman") << t.name;
+        EXPECT_DOUBLE_EQ(control->font().pointSizeF(), t.points) << t.name;
+        EXPECT_TRUE(control->font().bold()) << t.name;
+        EXPECT_EQ(control->font().italic(), t.italic) << t.name;
+    }
+    const auto* score = dialog.findChild<QLabel*>(QStringLiteral("lblScore"));
+    EXPECT_EQ(score->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(score->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_FALSE(score->autoFillBackground());
+}
+
+TEST_F(WinDialog, PicturesShowAtTheirNaturalSize) {
+    const frmWinGame dialog(mod_);
+    const std::pair<const char*, platform::WindowPicture> pictures[] = {
+        {"Image2", platform::WindowPicture::WinBubble}, {"Image1", platform::WindowPicture::WinRosette}};
+    for (const auto& [name, which] : pictures) {
+        const QImage image = platform::LoadWindowPicture(which);
+        const auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+        if (image.isNull()) {
+            EXPECT_TRUE(label->pixmap().isNull()) << name;
+            continue;
+        }
+        EXPECT_EQ(label->pixmap().size(), image.size()) << name;
+        EXPECT_FALSE(label->hasScaledContents()) << name;
+    }
+}
+
+TEST_F(WinDialog, StackingFromTheBottomUp) {
+    const frmWinGame dialog(mod_);
+    std::vector<std::string> order;  // Qt keeps children in stacking order
+    for (const QObject* child : dialog.children()) {
+        if (child->isWidgetType()) order.push_back(child->objectName().toStdString());
+    }
+    EXPECT_EQ(order, std::vector<std::string>({"Image2", "Label15", "Label1", "Image1", "lblScore", "Label2",
+                                               "btnOption0", "btnOption1", "btnOption2", "btnOption3"}));
+}
+
+}  // namespace
+}  // namespace slidora
