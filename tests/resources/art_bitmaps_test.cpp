@@ -1,0 +1,53 @@
+// The generated bitmaps as files: real 8-bit Windows BMPs with a palette of
+// 256 colours each, of the sizes the board and the pieces are laid out for.
+#include "ArtFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace arttest;
+
+struct BitmapCase {
+    std::string name;
+    int width;
+    int height;
+};
+
+std::vector<BitmapCase> allBitmaps() {
+    std::vector<BitmapCase> cases{{"picture/board.bmp", 377, 377}};
+    for (int id = 101; id <= 116; ++id) cases.push_back({bitmapName(id), 161, 49});
+    for (int id = 202; id <= 216; ++id) cases.push_back({bitmapName(id), 49, 161});
+    return cases;
+}
+
+TEST(ArtBitmaps, AreEightBitBmpsWithFullPalettes) {
+    for (const auto& bitmap : allBitmaps()) {
+        SCOPED_TRACE(bitmap.name);
+        const Bytes bytes = readBytes(bitmap.name);
+        ASSERT_GT(bytes.size(), 54u);
+        EXPECT_EQ(bytes[0], 'B');
+        EXPECT_EQ(bytes[1], 'M');
+        EXPECT_EQ(field(bytes, 2, 4), bytes.size());
+        EXPECT_EQ(field(bytes, 14, 4), 40u) << "BITMAPINFOHEADER";
+        EXPECT_EQ(static_cast<int>(field(bytes, 18, 4)), bitmap.width);
+        EXPECT_EQ(static_cast<int>(field(bytes, 22, 4)), bitmap.height) << "positive height: bottom-up rows";
+        EXPECT_EQ(field(bytes, 28, 2), 8u) << "bits per pixel";
+        EXPECT_EQ(field(bytes, 30, 4), 0u) << "uncompressed";
+        const std::uint32_t coloursUsed = field(bytes, 46, 4);
+        EXPECT_TRUE(coloursUsed == 0 || coloursUsed == 256);
+        const std::uint32_t pixelOffset = field(bytes, 10, 4);
+        EXPECT_EQ(pixelOffset, 14u + 40u + 256u * 4u);
+        const auto stride = static_cast<std::uint32_t>((bitmap.width + 3) / 4 * 4);
+        EXPECT_EQ(bytes.size(), pixelOffset + stride * static_cast<std::uint32_t>(bitmap.height));
+
+        const QImage image = loadImage(bitmap.name);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), bitmap.width);
+        EXPECT_EQ(image.height(), bitmap.height);
+        EXPECT_EQ(image.format(), QImage::Format_Indexed8);
+        EXPECT_EQ(image.colorCount(), 256);
+    }
+}
+
+}  // namespace
