@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace slidora::platform {
 namespace {
@@ -136,10 +137,9 @@ void HelpViewerProcess::SendPending() {
 
 void HelpViewerProcess::Forget() {
     pending_.clear();
-    if (socket_) {
-        socket_->abort();
-        socket_->deleteLater();
-        socket_ = nullptr;
+    if (QLocalSocket* socket = std::exchange(socket_, nullptr)) {
+        socket->abort();
+        socket->deleteLater();
     }
     if (process_) {
         process_->disconnect(this);

@@ -1,0 +1,155 @@
+// The game's side of help: the help file's path, the exact request of every
+// help operation, the bridge's own rules and the requests' form on the wire.
+
+#include "help/ContextIDs.h"
+#include "platform/HelpBridge.h"
+#include "platform/HelpProtocol.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace slidora::help {
+namespace {
+
+using platform::HelpBridge;
+using platform::HelpRequest;
+using platform::HelpTransport;
+
+class RecordingTransport : public HelpTransport {
+public:
+    void Deliver(const HelpRequest& request) override { requests.push_back(request); }
+    std::vector<HelpRequest> requests;
+};
+
+struct PathCase {
+    std::string folder;
+    std::string path;
+};
+
+class HelpFilePathRule : public testing::TestWithParam<PathCase> {};
+
+TEST_P(HelpFilePathRule, JoinsTheFolderAsReported) { EXPECT_EQ(HelpFilePath(GetParam().folder), GetParam().path); }
+
+INSTANTIATE_TEST_SUITE_P(Folders, HelpFilePathRule,
+                         testing::Values(PathCase{"/", "/Slidora.HLP"},
+                                         PathCase{"/usr/games/slidora", "/usr/games/slidora/Slidora.HLP"},
+                                         PathCase{"/opt/my game ", "/opt/my game /Slidora.HLP"},
+                                         PathCase{"  /srv/slidora  ", "  /srv/slidora  /Slidora.HLP"},
+                                         PathCase{"/  ", "/  Slidora.HLP"},
+                                         PathCase{" /", " /Slidora.HLP"},
+                                         PathCase{"", "/Slidora.HLP"}));
+
+class HelpRequests : public testing::Test {
+protected:
+    static constexpr std::uint32_t kOwner = 0x0BADF00D;
+    RecordingTransport transport;
+    HelpBridge bridge{transport};
+    ContextIDs contextIds{bridge};
+    std::string file;
+
+    void SetUp() override {
+        contextIds.InitHelp(kOwner);
+        file = bridge.HelpFile();
+    }
+};
+
+TEST_F(HelpRequests, InitHelpRecordsTheOwnerAndTheFileBesideTheProgram) {
+    EXPECT_EQ(contextIds.HelpOwner(), kOwner);
+    EXPECT_EQ(file, HelpFilePath(QCoreApplication::applicationDirPath().toStdString()));
+    EXPECT_TRUE(transport.requests.empty());  // it does not look for the file
+}
+
+TEST_F(HelpRequests, EachOperationSendsItsOwnRequest) {
+    using namespace platform;
+    const std::string macro = std::string("JumpContents()") + '\0';
+    const struct {
+        const char* operation;
+        std::function<void()> call;
+        HelpRequest expected;
+    } cases[] = {
+        {"ShowHelpContext", [&] { contextIds.ShowHelpContext(250); }, {kOwner, file, HELP_CONTEXT, 250u}},
+        {"ShowHelpPopup", [&] { contextIds.ShowHelpPopup(31); }, {kOwner, file, HELP_CONTEXTPOPUP, 31u}},
+        {"ShowHelpOnHelp", [&] { contextIds.ShowHelpOnHelp(); }, {kOwner, file, HELP_HELPONHELP, 0u}},
+        {"ShowHelpTopic64000", [&] { contextIds.ShowHelpTopic64000(); }, {kOwner, file, HELP_CONTEXT, 64000u}},
+        {"ShowHelpFinder", [&] { contextIds.ShowHelpFinder(); }, {kOwner, file, HELP_FINDER, 0u}},
+        {"ShowHelpContents", [&] { contextIds.ShowHelpContents(); }, {kOwner, file, HELP_CONTENTS, 0u}},
+        {"ShowHelpContextWnd03", [&] { contextIds.ShowHelpContextWnd03(70); },
+         {kOwner, file + ">HlpWnd03", HELP_CONTEXT, 70u}},
+        {"ShowHelpContextWnd02", [&] { contextIds.ShowHelpContextWnd02(60); },
+         {kOwner, file + ">HlpWnd02", HELP_CONTEXT, 60u}},
+        {"RunHelpMacro", [&] { contextIds.RunHelpMacro("JumpContents()"); }, {kOwner, file, HELP_COMMAND, macro}},
+        {"ShowHelpContext of -1", [&] { contextIds.ShowHelpContext(-1); },
+         {kOwner, file, HELP_CONTEXT, 0xFFFFFFFFu}},
+        {"QuitHelp", [&] { contextIds.QuitHelp(); }, {kOwner, file, HELP_QUIT, std::string(5, '\0')}},
+    };
+    for (const auto& c : cases) {
+        transport.requests.clear();
+        c.call();
+        ASSERT_EQ(transport.requests.size(), 1u) << c.operation;
+        EXPECT_EQ(transport.requests[0], c.expected) << c.operation;
+    }
+}
+
+TEST_F(HelpRequests, QuitHelpIsSentWhetherOrNotHelpWasOpened) {
+    contextIds.QuitHelp();
+    contextIds.ShowHelpContext(10);
+    contextIds.QuitHelp();
+    ASSERT_EQ(transport.requests.size(), 3u);
+    EXPECT_EQ(transport.requests[0].command, platform::HELP_QUIT);
+    EXPECT_EQ(transport.requests[2].command, platform::HELP_QUIT);
+}
+
+TEST(HelpBridgeRules, RefusesRequestsWithoutAFileOrTooLargeToCarry) {
+    RecordingTransport transport;
+    HelpBridge bridge(transport);
+    EXPECT_FALSE(bridge.WinHelpA(1, "", platform::HELP_CONTEXT, 10u));
+    EXPECT_FALSE(bridge.WinHelpA(1, std::string(platform::kMaxHelpFileArgument + 1, 'a'), platform::HELP_CONTEXT, 10u));
+    EXPECT_FALSE(bridge.WinHelpA(1, "/f", platform::HELP_COMMAND, std::string(platform::kMaxHelpDataBytes + 1, 'm')));
+    EXPECT_TRUE(transport.requests.empty());
+    EXPECT_TRUE(bridge.WinHelpA(1, "", platform::HELP_QUIT, std::string(5, '\0')));
+    EXPECT_EQ(transport.requests.size(), 1u);
+}
+
+TEST(HelpWire, RequestsSurviveTheTripInPiecesOfAnySize) {
+    using namespace platform;
+    const std::vector<HelpRequest> sent = {
+        {7, "/games/Slidora.HLP", HELP_CONTEXT, 10u},
+        {7, "/games/Slidora.HLP>HlpWnd02", HELP_CONTEXT, 0xFFFFFFFFu},
+        {0, "", HELP_QUIT, std::string(5, '\0')},
+        {9, "/caf\xC3\xA9/Slidora.HLP", HELP_COMMAND, std::string("Back()\0", 7)},
+    };
+    QByteArray stream;
+    for (const auto& request : sent) stream += EncodeHelpRequest(request);
+    for (const qsizetype piece : {qsizetype{1}, qsizetype{3}, qsizetype{64}, stream.size()}) {
+        HelpRequestDecoder decoder;
+        std::vector<HelpRequest> received;
+        for (qsizetype at = 0; at < stream.size(); at += piece) ASSERT_TRUE(decoder.Feed(stream.mid(at, piece), received));
+        EXPECT_EQ(received, sent) << "pieces of " << piece;
+    }
+}
+
+TEST(HelpWire, BrokenStreamsAreRefusedForGood) {
+    using namespace platform;
+    const QByteArray good = EncodeHelpRequest({1, "/f", HELP_CONTEXT, 10u});
+    QByteArray wrongMagic = good;
+    wrongMagic[5] = 'X';
+    QByteArray trailingJunk = good;
+    trailingJunk[3] = static_cast<char>(trailingJunk[3] + 1);
+    trailingJunk += 'j';
+    QByteArray badKind = good;
+    badKind[badKind.size() - 5] = 7;
+    const QByteArray hugeLength = QByteArray::fromHex("7fffffff") + QByteArray(16, 'a');
+    for (const QByteArray& bad : {wrongMagic, trailingJunk, badKind, hugeLength}) {
+        HelpRequestDecoder decoder;
+        std::vector<HelpRequest> received;
+        EXPECT_FALSE(decoder.Feed(bad, received)) << bad.toHex().constData();
+        EXPECT_TRUE(received.empty());
+        EXPECT_FALSE(decoder.Feed(good, received));  // a broken stream stays broken
+    }
+}
+
+}  // namespace
+}  // namespace slidora::help
