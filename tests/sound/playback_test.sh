@@ -1,0 +1,125 @@
+#!/bin/bash
+# Real playback through the sound player, heard at a private PulseAudio
+# server's null sink.
+#
+#   playback_test.sh CASE SOUND_PROBE WAVE_DIR
+#     playback       the sounds come out whole, at their length, and a new
+#                    play cuts off the one still playing
+#     no_server      no server at all: plays come back at once, the program
+#                    says at most one line about it, and ends cleanly
+#     frozen_server  a server that takes the connection and never answers:
+#                    the same, and the program still ends at once
+# Exits 77 (skipped) when what the case needs cannot be had here.
+set -u
+case_name=$1 probe=$2 waves=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/pulse_session.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/slidora-sound.XXXXXX")
+cleanup() {
+    record_stop
+    pulse_stop
+    [ -n "${HUNG_PID:-}" ] && kill "$HUNG_PID" 2>/dev/null && wait "$HUNG_PID" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+    local what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+between() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
+now_ms() { date +%s%3N; }
+
+# Runs the probe; its stdout to $work/out, its stderr to $work/err.
+run_probe() {
+    local started
+    started=$(now_ms)
+    timeout 60 "$probe" "$@" >"$work/out" 2>"$work/err"
+    probe_rc=$?
+    probe_ms=$(($(now_ms) - started))
+    # Every line but a long run of plays.
+    awk '!/^play:/ || ++n <= 6 { print "  probe: " $0 } END { if (n > 6) print "  probe: (" n - 6 " more plays)" }' "$work/out"
+    sed 's/^/  probe stderr: /' "$work/err"
+}
+
+plays() { grep -c "^play: .* $1 " "$work/out"; }
+
+playback() {
+    pulse_start "$work" || { echo "SKIP: cannot start a PulseAudio server here"; exit 77; }
+    record_start "$work/rec.raw" || { echo "SKIP: parec does not record here"; exit 77; }
+    head -c 100 "$waves/102.wav" >"$work/cut.wav"
+    # Four scenes a good second apart:
+    #  1. the move sound alone;
+    #  2. the move sound, and 100 ms later the win sound, which plays whole;
+    #  3. the win sound, and 100 ms later the move sound, which cuts it off;
+    #  4. a damaged image, which plays nothing.
+    run_probe --hold 1500 \
+        "$waves/102.wav" +1200 \
+        "$waves/102.wav" +100 "$waves/101.wav" +3200 \
+        "$waves/101.wav" +100 "$waves/102.wav" +1500 \
+        "$work/cut.wav"
+    record_stop
+    check "the probe ran to its end" [ "$probe_rc" -eq 0 ]
+    check "five plays started" [ "$(plays true)" -eq 5 ]
+    check "the damaged image was refused" [ "$(plays false)" -eq 1 ]
+
+    # The null sink is digitally silent between sounds: anything above
+    # -66 dBFS is sound.
+    sound_spans "$work/rec.raw" 0.0005 0.05 >"$work/spans"
+    sed 's/^/  heard (start end peak): /' "$work/spans"
+    check "three separate sounds were heard" [ "$(wc -l <"$work/spans")" -eq 3 ]
+    local -a s1 s2 s3
+    read -r -a s1 < <(sed -n 1p "$work/spans")
+    read -r -a s2 < <(sed -n 2p "$work/spans")
+    read -r -a s3 < <(sed -n 3p "$work/spans")
+    local d1 d2 d3
+    d1=$(awk -v a="${s1[0]:-0}" -v b="${s1[1]:-0}" 'BEGIN { print b - a }')
+    d2=$(awk -v a="${s2[0]:-0}" -v b="${s2[1]:-0}" 'BEGIN { print b - a }')
+    d3=$(awk -v a="${s3[0]:-0}" -v b="${s3[1]:-0}" 'BEGIN { print b - a }')
+    check "the move sound lasts its 0.29 s (heard $d1 s)" between "$d1" 0.25 0.33
+    check "the move sound peaks near a fifth of full scale (${s1[2]:-?})" between "${s1[2]:-0}" 0.15 0.25
+    check "move then win: the win sound plays whole, 0.1 + 2.05 s (heard $d2 s)" between "$d2" 2.05 2.35
+    check "the win sound peaks near full scale (${s2[2]:-?})" between "${s2[2]:-0}" 0.8 1.0
+    check "win then move: the move sound cut the win sound off, 0.1 + 0.29 s (heard $d3 s)" between "$d3" 0.33 0.55
+}
+
+no_server() {
+    export PULSE_SERVER="unix:$work/no-such-socket" HOME="$work" XDG_RUNTIME_DIR="$work"
+    run_probe --wait 5000 --hold 200 --repeat 50 "$waves/102.wav" "$waves/101.wav"
+    check "the probe ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
+    check "no output was found" grep -q "^output: unavailable" "$work/out"
+    check "all 100 plays came back false" [ "$(plays false)" -eq 100 ]
+    check "no play took over 50 ms" awk '/^play:/ && $(NF-1) > 50000 { exit 1 }' "$work/out"
+    check "at most one line on stderr ($(wc -l <"$work/err"))" [ "$(wc -l <"$work/err")" -le 1 ]
+}
+
+frozen_server() {
+    command -v python3 >/dev/null || { echo "SKIP: python3 is needed for the hung server"; exit 77; }
+    local socket="$work/hung.sock"
+    python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(sys.argv[1]); s.listen(64)
+time.sleep(600)' "$socket" &
+    HUNG_PID=$!
+    local i
+    for i in $(seq 100); do [ -S "$socket" ] && break; sleep 0.05; done
+    [ -S "$socket" ] || { echo "SKIP: could not make the hung server's socket"; exit 77; }
+    export PULSE_SERVER="unix:$socket" HOME="$work" XDG_RUNTIME_DIR="$work"
+    # Moves right away, then the end of the program while the search for an
+    # output still waits on the server.
+    run_probe --wait 0 --hold 300 "$waves/102.wav" +50 "$waves/102.wav" +50 "$waves/101.wav"
+    check "the probe ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
+    check "the plays came back false" [ "$(plays false)" -eq 3 ]
+    check "the program ended at once, not after Qt's 30 s (${probe_ms} ms)" [ "$probe_ms" -lt 3000 ]
+    check "at most one line on stderr" [ "$(wc -l <"$work/err")" -le 1 ]
+}
+
+case "$case_name" in
+    playback | no_server | frozen_server) "$case_name" ;;
+    *) echo "unknown case $case_name"; exit 2 ;;
+esac
+[ "$failures" -eq 0 ]

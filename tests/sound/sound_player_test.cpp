@@ -1,0 +1,139 @@
+// The player without a working sound server: no server at all, and one that
+// takes the connection and never answers. Either way the UI thread must get
+// its calls back at once and hear nothing of it. Playback through a live
+// server is tested by playback_test.sh.
+#include "platform/Sound.h"
+#include "wave_analysis.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace slidora::platform {
+namespace {
+
+using Output = SoundPlayer::Output;
+
+std::vector<std::uint8_t> MoveWave() {
+    return test::ReadBytes(std::string(SLIDORA_GENERATED_DIR) + "/res/wave/102.wav");
+}
+
+// Counts Qt's warnings while it lives.
+class WarningCounter {
+public:
+    WarningCounter() : previous_(qInstallMessageHandler(&Count)) { count_ = 0; }
+    ~WarningCounter() { qInstallMessageHandler(previous_); }
+    static int count() { return count_; }
+
+private:
+    static void Count(QtMsgType type, const QMessageLogContext&, const QString&) {
+        if (type != QtDebugMsg && type != QtInfoMsg) ++count_;
+    }
+    static inline int count_ = 0;
+    QtMessageHandler previous_;
+};
+
+// A unix socket that takes connections into its backlog and never answers:
+// a sound server that has hung.
+class HungServer {
+public:
+    explicit HungServer(const QString& path) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = path.toLocal8Bit();
+        if (fd_ < 0 || static_cast<std::size_t>(name.size()) >= sizeof address.sun_path) return;
+        std::copy(name.begin(), name.end(), address.sun_path);
+        listening_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 16) == 0;
+    }
+    ~HungServer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool listening() const { return listening_; }
+
+private:
+    int fd_ = -1;
+    bool listening_ = false;
+};
+
+class SoundPlayerWithoutServer : public testing::Test {
+protected:
+    void PointAt(const QString& socketPath) {
+        setenv("PULSE_SERVER", qPrintable("unix:" + socketPath), 1);
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(SoundPlayerWithoutServer, RefusesWhatIsNoSoundAtOnce) {
+    PointAt(dir_.filePath("none"));
+    SoundPlayer player;
+    const std::vector<std::uint8_t> wave = MoveWave();
+    const std::vector<std::uint8_t> garbage(100, 0x52);
+    const std::vector<std::uint8_t> cut(wave.begin(), wave.begin() + 40);
+    EXPECT_FALSE(player.PlaySoundA({}, nullptr, SND_MEMORY | SND_ASYNC));
+    EXPECT_FALSE(player.PlaySoundA(garbage, nullptr, SND_MEMORY | SND_ASYNC));
+    EXPECT_FALSE(player.PlaySoundA(cut, nullptr, SND_MEMORY | SND_ASYNC));
+    EXPECT_FALSE(player.PlaySoundA(wave, nullptr, SND_ASYNC)) << "a file name, which the player does not take";
+}
+
+TEST_F(SoundPlayerWithoutServer, NoServerMeansSilenceWithoutComplaint) {
+    PointAt(dir_.filePath("none"));
+    WarningCounter warnings;
+    const std::vector<std::uint8_t> wave = MoveWave();
+    QElapsedTimer clock;
+    clock.start();
+    SoundPlayer player;
+    EXPECT_FALSE(player.PlaySoundA(wave, nullptr, SND_MEMORY | SND_ASYNC)) << "no output yet";
+    EXPECT_LT(clock.elapsed(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.output() != Output::LookingFor; }, 10000));
+    EXPECT_EQ(player.output(), Output::Unavailable);
+    for (int move = 0; move < 200; ++move) {
+        EXPECT_FALSE(player.PlaySoundA(wave, nullptr, SND_MEMORY | SND_ASYNC));
+    }
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_LE(WarningCounter::count(), 1);
+}
+
+TEST_F(SoundPlayerWithoutServer, HungServerNeverHoldsUpTheCaller) {
+    const QString socketPath = dir_.filePath("hung");
+    HungServer server(socketPath);
+    ASSERT_TRUE(server.listening());
+    PointAt(socketPath);
+    const std::vector<std::uint8_t> wave = MoveWave();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        SoundPlayer player;
+        QTest::qWait(50);  // the event loop turns: the search starts
+        EXPECT_EQ(player.output(), Output::LookingFor);
+        EXPECT_FALSE(player.PlaySoundA(wave, nullptr, SND_MEMORY | SND_ASYNC));
+        EXPECT_FALSE(player.PlaySoundA(wave, nullptr, SND_MEMORY | SND_ASYNC));
+        EXPECT_EQ(player.output(), Output::LookingFor);
+    }
+    // Generous: this is about not hanging (Qt would wait 30 s), not speed.
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+TEST_F(SoundPlayerWithoutServer, GivesUpOnAHungServer) {
+    const QString socketPath = dir_.filePath("hung");
+    HungServer server(socketPath);
+    ASSERT_TRUE(server.listening());
+    PointAt(socketPath);
+    SoundPlayer player;
+    player.FindOutput();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.output() != Output::LookingFor; }, 20000));
+    EXPECT_EQ(player.output(), Output::Unavailable);
+    EXPECT_FALSE(player.PlaySoundA(MoveWave(), nullptr, SND_MEMORY | SND_ASYNC));
+}
+
+}  // namespace
+}  // namespace slidora::platform
