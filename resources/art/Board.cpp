@@ -40,8 +40,8 @@ public:
         Pcg32 random(0x57EA4);
         for (auto& streak : streaks_) {
             streak.offset = random.range(-330.0, 330.0);
-            streak.width = random.range(2.5, 6.0);
-            streak.strength = random.range(0.25, 0.45);
+            streak.width = random.range(1.8, 4.0);
+            streak.strength = random.range(0.35, 0.55);
         }
     }
 
@@ -70,7 +70,7 @@ private:
     GradientNoise grain_;
     GradientNoise drift_;
     GradientNoise streakNoise_;
-    std::array<Streak, 5> streaks_{};
+    std::array<Streak, 8> streaks_{};
 };
 
 enum class Region { outerEdge, wood, fieldLine, field };

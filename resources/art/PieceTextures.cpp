@@ -163,17 +163,19 @@ double burl(const Noises& n, double x, double y) {
     const double net = (1.0 - smoothstep(0.2, lineWidth, d[1] - d[0])) * strength;
     const double blotch = smoothstep(0.5, 6.0, d[0]);
     const double eye = std::exp(-std::pow(d[0] / 1.3, 2)) * smoothstep(0.0, 0.3, n.detail.at(x * 0.11, y * 0.11));
-    const double mottle = n.detail.fbm(x * 0.2, y * 0.2, 3) + 0.6 * n.grain.fbm(x * 0.07, y * 0.07, 2);
-    return 0.45 + 0.55 * net - 0.3 * blotch + 0.18 * mottle - 0.3 * eye;
+    const double mottle = n.detail.fbm(x * 0.25, y * 0.25, 3) + 0.7 * n.grain.fbm(x * 0.09, y * 0.09, 3);
+    return 0.42 + 0.55 * net - 0.12 * blotch + 0.25 * mottle - 0.35 * eye;
 }
 
-// 8: pale beige with a few outlined blotches, like a contour map.
+// 8: pale beige with a few outlined blotches, like a contour map: each
+// blotch ringed by two or three nested outlines.
 double contourBlotches(const Noises& n, double x, double y) {
-    const double field = n.grain.fbm(x * 0.025, y * 0.05, 4) + 0.02 * n.detail.fbm(x * 0.2, y * 0.2, 2);
+    const double field = n.grain.fbm(x * 0.02 + 0.37, y * 0.045 + 0.61, 4) + 0.015 * n.detail.fbm(x * 0.2, y * 0.2, 2);
     auto contour = [field](double level, double width) { return std::exp(-std::pow((field - level) / width, 2)); };
-    const double outline = std::max({contour(0.24, 0.022), 0.8 * contour(0.33, 0.018), 0.6 * contour(0.42, 0.016)});
-    const double inside = smoothstep(0.22, 0.3, field);
-    return 0.65 - 0.75 * outline - 0.12 * inside + 0.15 * fibres(n, x, y) + 0.1 * n.detail.fbm(x * 0.1, y * 0.1, 2);
+    const double outline = std::max({contour(0.16, 0.018), 0.85 * contour(0.25, 0.016), 0.7 * contour(0.34, 0.014)});
+    const double inside = smoothstep(0.14, 0.2, field);
+    const double grain = ring(unevenPhase(n, y + 3.0 * n.warp.fbm(x * 0.01, y * 0.02, 2), 0.2), 0.3);
+    return 0.68 - 0.75 * outline - 0.12 * inside - 0.08 * grain + 0.12 * fibres(n, x, y) + 0.08 * n.detail.fbm(x * 0.1, y * 0.1, 2);
 }
 
 // 9: olive-ochre with fine straight lengthwise streaks.
