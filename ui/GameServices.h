@@ -3,6 +3,7 @@
 namespace slidora::platform {
 class SoundPlayer;
 class Random;
+class HelpBridge;
 }  // namespace slidora::platform
 
 namespace slidora::help {
@@ -16,6 +17,7 @@ namespace slidora::ui {
 struct GameServices {
     platform::SoundPlayer& sound;
     help::ContextIDs& help;
+    platform::HelpBridge& helpBridge;
     platform::Random& random;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/frmSlidora.h"
 
 #include "help/ContextIDs.h"
+#include "platform/HelpKeys.h"
 #include "platform/Resources.h"
 #include "platform/Sound.h"
 #include "platform/Twips.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 
 namespace slidora::ui {
@@ -85,7 +87,7 @@ frmSlidora::frmSlidora(ModSlidora& mod, GameServices& services)
     BuildLabels(*client);
     BuildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    new platform::WindowCentring(*this, platform::Centring::KeepHalfTwips);
+    centring_ = new platform::WindowCentring(*this, platform::Centring::KeepHalfTwips);
     horizontalPointer_ = platform::LoadResCursor(kHorizontalPointer);
     verticalPointer_ = platform::LoadResCursor(kVerticalPointer);
     Load();
@@ -162,12 +164,12 @@ void frmSlidora::BuildMenus() {
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     // The F1 in the caption is only text: F1 reaches the window's own help
     // shortcut, which the item merely imitates.
-    QAction* helpHowTo = mnuHelp->addAction(QStringLiteral("&How to Play  F1"), this, [] { help::PostHelpKey(); });
+    QAction* helpHowTo = mnuHelp->addAction(QStringLiteral("&How to Play  F1"), this, [] { platform::PostHelpKey(); });
     helpHowTo->setObjectName(QStringLiteral("helpHowTo"));
     mnuHelp->addSeparator()->setObjectName(QStringLiteral("helpSep"));
     QAction* helpAbout = mnuHelp->addAction(QStringLiteral("&About"), this, [this] {
         frmAbout dialog;
-        help::InstallHelpContext(dialog, frmAbout::kHelpContextId, services_.help);
+        platform::InstallHelpContext(dialog, frmAbout::kHelpContextId, services_.helpBridge);
         dialog.exec();
     });
     helpAbout->setObjectName(QStringLiteral("helpAbout"));
@@ -182,14 +184,14 @@ void frmSlidora::Load() {
     // Centring needs the frame's size, known only once the window is shown:
     // showEvent does it.
     InitNavigation(mod_);
-    help::InstallHelpContext(*this, kHelpContextId, services_.help);
+    platform::InstallHelpContext(*this, kHelpContextId, services_.helpBridge);
 }
 
 void frmSlidora::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (centred_) return;
     centred_ = true;
-    if (auto* centring = findChild<platform::WindowCentring*>()) centring->Start();
+    centring_->Start();
 }
 
 void frmSlidora::closeEvent(QCloseEvent* event) {
@@ -224,13 +226,13 @@ void frmSlidora::PlayWave(const std::vector<std::uint8_t>& wave) {
 
 void frmSlidora::ShowWinDialog() {
     frmWinGame dialog(mod_);
-    help::InstallHelpContext(dialog, frmWinGame::kHelpContextId, services_.help);
+    platform::InstallHelpContext(dialog, frmWinGame::kHelpContextId, services_.helpBridge);
     dialog.exec();
 }
 
 void frmSlidora::ShowOptionsDialog() {
     frmOptions dialog(mod_, services_.random);
-    help::InstallHelpContext(dialog, frmOptions::kHelpContextId, services_.help);
+    platform::InstallHelpContext(dialog, frmOptions::kHelpContextId, services_.helpBridge);
     dialog.exec();
 }
 

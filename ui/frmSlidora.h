@@ -15,6 +15,10 @@
 class QAction;
 class QLabel;
 
+namespace slidora::platform {
+class WindowCentring;
+}
+
 namespace slidora::ui {
 
 // The main window: the board, the sixteen piece pictures, the level and
@@ -75,6 +79,7 @@ private:
     std::optional<QCursor> horizontalPointer_;
     std::optional<QCursor> verticalPointer_;
     int pointerId_ = kDefaultPointer;
+    platform::WindowCentring* centring_ = nullptr;
     bool centred_ = false;
     bool unloaded_ = false;
 };

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     slidora::platform::HelpBridge helpBridge;
     slidora::help::ContextIDs help(helpBridge);
     slidora::platform::Random random;
-    slidora::ui::GameServices services{sound, help, random};
+    slidora::ui::GameServices services{sound, help, helpBridge, random};
 
     slidora::ui::frmSlidora window(mod, services);
     window.show();

@@ -45,7 +45,11 @@ protected:
     QString LevelText() const { return Label("lblLevel").text(); }
     QString MovesText() const { return Label("lblMoves").text(); }
 
+    // Shortcuts reach only the active window; a closed dialog may have left
+    // none active.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), key, modifiers);
     }
     void Press(int piece, Qt::MouseButton button) {
@@ -70,7 +74,7 @@ protected:
     help::ContextIDs help{helpBridge};
     platform::SoundPlayer sound;
     platform::Random random{42};
-    ui::GameServices services{sound, help, random};
+    ui::GameServices services{sound, help, helpBridge, random};
     std::unique_ptr<ui::frmSlidora> window;
 };
 
