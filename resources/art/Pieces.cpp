@@ -82,11 +82,12 @@ std::vector<Colour> paintBar(int index) {
     return bar;
 }
 
-void addInto(ToneStats& stats, const ToneStats& target, const ToneStats& measured) {
+// Moves the aim by what is still missing between target and measured.
+void correctAim(ToneStats& aim, const ToneStats& target, const ToneStats& measured) {
     for (int c = 0; c < 3; ++c) {
-        stats.average.channel(c) += target.average.channel(c) - measured.average.channel(c);
-        stats.dark.channel(c) += target.dark.channel(c) - measured.dark.channel(c);
-        stats.light.channel(c) += target.light.channel(c) - measured.light.channel(c);
+        aim.average.channel(c) += target.average.channel(c) - measured.average.channel(c);
+        aim.dark.channel(c) += target.dark.channel(c) - measured.dark.channel(c);
+        aim.light.channel(c) += target.light.channel(c) - measured.light.channel(c);
     }
 }
 
@@ -108,7 +109,7 @@ Quantised finishBar(const std::vector<Colour>& painted, const ToneStats& target)
             bestError = error;
             best = std::move(reduced);
         }
-        addInto(aim, target, measured);
+        correctAim(aim, target, measured);
     }
     return best;
 }
