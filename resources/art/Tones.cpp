@@ -87,7 +87,7 @@ void matchMean(std::vector<Colour>& pixels, int c, double wanted) {
     };
     // A larger exponent lowers the mean.
     double lo = std::log(0.25), hi = std::log(4.0);
-    for (int step = 0; step < 40; ++step) {
+    for (int step = 0; step < 30; ++step) {
         const double midpoint = 0.5 * (lo + hi);
         (bentMean(std::exp(midpoint)) > wanted ? lo : hi) = midpoint;
     }
@@ -104,7 +104,7 @@ void clampAll(std::vector<Colour>& pixels) {
 
 double fitTones(std::vector<Colour>& pixels, const ToneStats& target) {
     double error = toneError(measureTones(pixels), target);
-    for (int round = 0; round < 60 && error > 0.15; ++round) {
+    for (int round = 0; round < 40 && error > 0.3; ++round) {
         matchEnds(pixels, measureTones(pixels), target);
         clampAll(pixels);
         for (int c = 0; c < 3; ++c) matchMean(pixels, c, target.average.channel(c));
