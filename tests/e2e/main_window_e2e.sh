@@ -14,10 +14,16 @@ xdotool key --window "$window" ctrl+r
 sleep 0.5
 
 shot=$E2E_TMP/start.png
-e2e_shot "$shot"
 # The field's green is the anchor: its top-left is board picture pixel (19, 19).
-read -r width height fx fy <<<"$(e2e_colour_box "$shot" 24,99,24)"
-[ "$width" -ge 340 ] && [ "$height" -ge 340 ] || e2e_fail "no board field on screen ($width x $height)"
+# The window may still be settling into its centred place: look again until
+# the whole field shows.
+for attempt in $(seq 20); do
+  e2e_shot "$shot"
+  read -r width height fx fy <<<"$(e2e_colour_box "$shot" 24,99,24)"
+  [ "$width" -eq 357 ] && [ "$height" -eq 341 ] && break
+  sleep 0.2
+done
+[ "$width" -eq 357 ] && [ "$height" -eq 341 ] || e2e_fail "no whole board field on screen ($width x $height)"
 ox=$((fx - 19)) oy=$((fy - 19))  # board picture pixel (0, 0)
 pixel() { e2e_pixel "$1" $((ox + $2)) $((oy + $3)); }
 
