@@ -214,7 +214,27 @@ void frmSlidora::SetPieceTop(int piece, int twips) { imgPiece(piece).SetTopTwips
 void frmSlidora::SetPieceWidth(int piece, int twips) { imgPiece(piece).SetWidthTwips(twips); }
 void frmSlidora::SetPieceHeight(int piece, int twips) { imgPiece(piece).SetHeightTwips(twips); }
 
-void frmSlidora::ShowMoves() { lblMoves_->setText(QString::fromStdString(MovesText(mod_))); }
+void frmSlidora::ShowMoves() {
+    lblMoves_->setText(QString::fromStdString(MovesText(mod_)));
+    NamePieces();
+}
+
+// Names for assistive technology, in the player's terms: which piece, and
+// the cells it covers counted from 1, as the labels count games.
+void frmSlidora::NamePieces() {
+    for (int piece = 0; piece < kPieceCount; ++piece) {
+        if (!imgPiece(piece).isVisibleTo(this)) continue;
+        const auto index = static_cast<std::size_t>(piece);
+        const bool vertical = board_.pieceOrient()[index] == '1';
+        const int column = board_.pieceCol()[index] - '0' + 1;
+        const int row = board_.pieceRow()[index] - '0' + 1;
+        const int last = (vertical ? row : column) + PieceLength(piece) - 1;
+        const QString what = piece == kTargetPiece ? QStringLiteral("Target piece") : QStringLiteral("Piece %1").arg(piece);
+        const QString where = vertical ? QStringLiteral("vertical, column %1, rows %2 to %3").arg(column).arg(row).arg(last)
+                                       : QStringLiteral("horizontal, row %1, columns %2 to %3").arg(row).arg(column).arg(last);
+        imgPiece(piece).setAccessibleName(what + QStringLiteral(", ") + where);
+    }
+}
 void frmSlidora::ShowLevel() { lblLevel_->setText(QString::fromStdString(LevelText(mod_))); }
 
 void frmSlidora::SetPrevLevelEnabled(bool enabled) { levelsPrev_->setEnabled(enabled); }

@@ -63,6 +63,7 @@ private:
     void PiecePointer(int piece);
     void BoardPointer();
     void SetPointer(int pointerId);
+    void NamePieces();
 
     static constexpr int kDefaultPointer = 0;
     static constexpr int kHorizontalPointer = 101;  // icon groups

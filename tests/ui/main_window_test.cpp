@@ -89,6 +89,8 @@ TEST_F(MainWindowTest, PressesMoveAPieceOneCellOrNotAtAll) {
     Press(0, Qt::RightButton);
     EXPECT_EQ(window->imgPiece(0).geometry(), target.translated(56, 0));
     EXPECT_EQ(MovesText(), "002/014");
+    EXPECT_EQ(window->imgPiece(0).accessibleName(), "Target piece, horizontal, row 3, columns 2 to 3");
+    EXPECT_EQ(window->imgPiece(8).accessibleName(), "Piece 8, vertical, column 5, rows 2 to 3");
 }
 
 TEST_F(MainWindowTest, ShortcutsFollowTheEnabledItems) {
