@@ -28,10 +28,10 @@ expected_offset() {
 }
 
 check_centred() {
-  local id=$1 rule=$2 left top width height
+  local id=$1 rule=$2 name=$3 left top width height
   read -r left top width height <<<"$(frame_of "$id")"
-  [ "$top" -eq "$(expected_offset 768 "$height" "$rule")" ] || e2e_fail "$3: frame top $top for height $height"
-  [ "$left" -eq "$(expected_offset 1024 "$width" "$rule")" ] || e2e_fail "$3: frame left $left for width $width"
+  [ "$top" -eq "$(expected_offset 768 "$height" "$rule")" ] || e2e_fail "$name: frame top $top for height $height"
+  [ "$left" -eq "$(expected_offset 1024 "$width" "$rule")" ] || e2e_fail "$name: frame left $left for width $width"
 }
 
 is_open() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
@@ -59,6 +59,18 @@ client_pixel() {
   e2e_pixel "$shot" $((x + $3)) $((y + $4))
 }
 
+# A dialog just opened: centred by its rule, its background where no control
+# stands, and no way out but its own buttons.
+check_dialog() {
+  local id=$1 name=$2 rule=$3 background=$4 shot=$E2E_TMP/$5.png
+  sleep 0.5
+  check_centred "$id" "$rule" "$name"
+  e2e_shot "$shot"
+  [ "$(client_pixel "$id" "$shot" 3 3)" = "$background" ] || e2e_fail "$name: background"
+  check_refuses_closing "$id" "$name"
+  xdotool windowactivate --sync "$id" 2>/dev/null || true
+}
+
 e2e_run "$bin/slidora"
 game=$(e2e_wait_window '^Slidora$') || e2e_fail "the game's window did not appear"
 sleep 0.5
@@ -67,13 +79,7 @@ xdotool windowactivate --sync "$game" 2>/dev/null || true
 # New Game opens the level options dialog.
 xdotool key --window "$game" F2
 options=$(e2e_wait_window '^Level Options$') || e2e_fail "F2 did not open the level options dialog"
-sleep 0.5
-check_centred "$options" half "level options"
-shot=$E2E_TMP/options.png
-e2e_shot "$shot"
-[ "$(client_pixel "$options" "$shot" 3 3)" = "255,224,192" ] || e2e_fail "level options background"
-check_refuses_closing "$options" "^Level Options$"
-xdotool windowactivate --sync "$options" 2>/dev/null || true
+check_dialog "$options" "^Level Options$" half "255,224,192" options
 xdotool key Tab space  # Random Level: the dialog stays open
 sleep 0.3
 is_open "^Level Options$" || e2e_fail "Random Level closed the dialog"
@@ -88,13 +94,7 @@ xdotool key --window "$game" alt+h
 sleep 0.3
 xdotool key a
 about=$(e2e_wait_window '^About Slidora$') || e2e_fail "Help, About did not open the About box"
-sleep 0.5
-check_centred "$about" whole "About"
-shot=$E2E_TMP/about.png
-e2e_shot "$shot"
-[ "$(client_pixel "$about" "$shot" 3 3)" = "255,255,128" ] || e2e_fail "About background"
-check_refuses_closing "$about" "^About Slidora$"
-xdotool windowactivate --sync "$about" 2>/dev/null || true
+check_dialog "$about" "^About Slidora$" whole "255,255,128" about
 xdotool key Return
 sleep 0.5
 is_open "^About Slidora$" && e2e_fail "Enter did not close the About box"
