@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 constexpr auto kServerPatience = 5s;
 // How long the player's end waits for a search that is already talking to Qt.
 constexpr auto kSearchWindUp = 2s;
+// How often the UI thread looks whether the search has ended.
+constexpr auto kSearchWatchInterval = 20ms;
 
 // ---- asking the sound server before Qt does --------------------------------
 //
@@ -117,6 +119,14 @@ ServerAnswer AskSoundServer() {
     return answer;
 }
 
+QAudioFormat PcmFormat(int rate, int channels, int bits) {
+    QAudioFormat format;
+    format.setSampleRate(rate);
+    format.setChannelCount(channels);
+    format.setSampleFormat(bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+    return format;
+}
+
 }  // namespace
 
 // What the worker thread and the player share. The worker may outlive the
@@ -157,6 +167,8 @@ void SearchForOutput(const std::shared_ptr<SoundPlayer::OutputSearch>& search) {
 }  // namespace
 
 SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {
+    searchWatch_.setInterval(kSearchWatchInterval);
+    connect(&searchWatch_, &QTimer::timeout, this, &SoundPlayer::CheckOnSearch);
     // Look for the output once the event loop runs, so the first move is
     // heard and the window has shown before anything touches the server.
     QTimer::singleShot(0, this, &SoundPlayer::FindOutput);
@@ -178,9 +190,27 @@ void SoundPlayer::FindOutput() {
     try {
         std::thread(SearchForOutput, search_).detach();
         output_ = Output::LookingFor;
+        searchWatch_.start();
     } catch (const std::system_error&) {
         output_ = Output::Unavailable;
     }
+}
+
+void SoundPlayer::CheckOnSearch() {
+    if (output() == Output::LookingFor) return;
+    searchWatch_.stop();
+    // Unless a play has been first.
+    if (output_ == Output::Ready && !sink_) WarmUp();
+}
+
+// Qt's first sink costs several milliseconds more than later ones: pay that
+// now, while the player looks at the board, rather than at the first move.
+void SoundPlayer::WarmUp() {
+    QBuffer nothing;
+    nothing.open(QIODevice::ReadOnly);
+    QAudioSink sink(device_, PcmFormat(22050, 1, 16));
+    sink.start(&nothing);
+    sink.stop();
 }
 
 SoundPlayer::Output SoundPlayer::output() {
@@ -206,15 +236,10 @@ bool SoundPlayer::PlaySoundA(std::span<const std::uint8_t> sound, void* /*module
 }
 
 bool SoundPlayer::Start(const RiffWave& wave) {
-    QAudioFormat format;
-    format.setSampleRate(wave.sampleRate);
-    format.setChannelCount(wave.channels);
-    format.setSampleFormat(wave.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-
     buffer_ = std::make_unique<QBuffer>();
     buffer_->setData(reinterpret_cast<const char*>(wave.pcm.data()), static_cast<qsizetype>(wave.pcm.size()));
     buffer_->open(QIODevice::ReadOnly);
-    sink_ = std::make_unique<QAudioSink>(device_, format);
+    sink_ = std::make_unique<QAudioSink>(device_, PcmFormat(wave.sampleRate, wave.channels, wave.bitsPerSample));
     // Left to run out on its own: the sink reports Idle well before the last
     // samples are heard, so stopping it then would clip the sound.
     sink_->start(buffer_.get());

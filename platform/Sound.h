@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QObject>
+#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -50,10 +51,13 @@ public:
     struct OutputSearch;  // shared with the worker thread
 
 private:
+    void CheckOnSearch();
+    void WarmUp();
     bool Start(const RiffWave& wave);
     void Stop();
 
     std::shared_ptr<OutputSearch> search_;
+    QTimer searchWatch_;
     Output output_ = Output::NotLookedFor;
     QAudioDevice device_;
     // The sink reads from the buffer until it is deleted: it is declared
