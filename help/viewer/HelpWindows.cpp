@@ -2,12 +2,14 @@
 
 #include "help/viewer/TopicHtml.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -70,6 +72,11 @@ MainHelpWindow::MainHelpWindow(Actions actions) : pane_(nullptr) {
     pane_ = new TopicPane(std::move(actions.follow), this);
     layout->addWidget(pane_, 1);
     resize(kMainWidth, kMainHeight);
+    // Beside the game, which stands in the middle of the screen, as far as it goes.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        move(std::max(free.left(), free.right() - kMainWidth - 24), free.top() + 24);
+    }
 }
 
 void MainHelpWindow::ShowTopic(const QString& fileTitle, const helpfile::Topic& topic, bool canGoBack) {
