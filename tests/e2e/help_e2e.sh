@@ -49,23 +49,47 @@ press() {
   xdotool key "$2"
 }
 
-# --- With the help file beside the game --------------------------------------
-e2e_run "$bin/slidora"
-game_pid=$E2E_LAST_PID
-game=$(e2e_wait_window '^Slidora$') || e2e_fail "the game's window did not appear"
-sleep 0.5
-press "$game" F1
-help=$(e2e_wait_window '^How to Play - Slidora Help$') || e2e_fail "F1 showed no viewer window with topic 10"
-viewer_pid=$(viewer_of "$game_pid") || e2e_fail "no viewer process under the game"
-E2E_PIDS+=("$viewer_pid")
-sleep 0.5
-e2e_shot "$E2E_TMP/help-topic-10.png"
+# Starts the game at PATH; sets game_pid and game (its window).
+start_game() {
+  e2e_run "$1"
+  game_pid=$E2E_LAST_PID
+  game=$(e2e_wait_window '^Slidora$') || e2e_fail "the game's window did not appear"
+  sleep 0.5
+}
 
-# The game goes on while help is open.
-press "$game" ctrl+r
-sleep 0.5
-xdotool search --onlyvisible --name '^Slidora$' >/dev/null || e2e_fail "the game's window went away"
-kill -0 "$game_pid" || e2e_fail "the game ended"
+# F1 in the game's window brings a viewer window named TITLE; sets viewer_pid
+# and takes the screenshot SHOT.
+f1_shows() {
+  press "$game" F1
+  e2e_wait_window "$1" >/dev/null || e2e_fail "F1 showed no viewer window named $1"
+  viewer_pid=$(viewer_of "$game_pid") || e2e_fail "no viewer process under the game"
+  E2E_PIDS+=("$viewer_pid")
+  sleep 0.5
+  e2e_shot "$E2E_TMP/$2"
+}
+
+# The game goes on while help is open: Restart Level, and its window stays.
+game_still_answers() {
+  press "$game" ctrl+r
+  sleep 0.5
+  kill -0 "$game_pid" || e2e_fail "the game ended"
+  xdotool search --onlyvisible --name '^Slidora$' >/dev/null || e2e_fail "the game's window went away"
+}
+
+# File > Exit ends the game and, with it, the viewer.
+exit_game() {
+  press "$game" alt+f
+  sleep 0.3
+  xdotool key x
+  wait_process_gone "$game_pid" || e2e_fail "Exit did not end the game"
+  wait_process_gone "$viewer_pid" || e2e_fail "the viewer outlived the game"
+  wait_window_gone 'Slidora Help$' || e2e_fail "a viewer window is still on screen"
+}
+
+# --- With the help file beside the game --------------------------------------
+start_game "$bin/slidora"
+f1_shows '^How to Play - Slidora Help$' help-topic-10.png
+game_still_answers
 
 # F1 inside the modal level options dialog: its topic, in the same window.
 press "$game" F2
@@ -79,38 +103,16 @@ sleep 0.5
 e2e_shot "$E2E_TMP/help-topic-20.png"
 press "$options" Return
 wait_window_gone '^Level Options$' || e2e_fail "the level options dialog did not close on OK"
+exit_game
 
-# Exit closes the game and, with it, the viewer.
-press "$game" alt+f
-sleep 0.3
-xdotool key x
-wait_process_gone "$game_pid" || e2e_fail "Exit did not end the game"
-wait_process_gone "$viewer_pid" || e2e_fail "the viewer outlived the game"
-wait_window_gone ' - Slidora Help$' || e2e_fail "the viewer's window is still on screen"
-
-# --- Without a help file -----------------------------------------------------
+# --- Without a help file: the viewer's own message -----------------------------
 alone=$E2E_TMP/no-help-file
 mkdir -p "$alone"
 cp "$bin/slidora" "$bin/slidora-help" "$alone/"
-e2e_run "$alone/slidora"
-game_pid=$E2E_LAST_PID
-game=$(e2e_wait_window '^Slidora$') || e2e_fail "the game's window did not appear"
-sleep 0.5
-press "$game" F1
-e2e_wait_window '^Slidora Help$' >/dev/null || e2e_fail "F1 without a help file showed no message"
-viewer_pid=$(viewer_of "$game_pid") || e2e_fail "no viewer process under the game"
-E2E_PIDS+=("$viewer_pid")
-sleep 0.5
-e2e_shot "$E2E_TMP/help-missing-file.png"
-press "$game" ctrl+r
-sleep 0.3
-kill -0 "$game_pid" || e2e_fail "the game ended after the missing help file"
-xdotool search --onlyvisible --name '^Slidora$' >/dev/null || e2e_fail "the game's window went away"
-press "$game" alt+f
-sleep 0.3
-xdotool key x
-wait_process_gone "$game_pid" || e2e_fail "Exit did not end the game"
-wait_process_gone "$viewer_pid" || e2e_fail "the viewer outlived the game"
+start_game "$alone/slidora"
+f1_shows '^Slidora Help$' help-missing-file.png
+game_still_answers
+exit_game
 
 if [ -n "${E2E_KEEP_SHOTS:-}" ]; then cp "$E2E_TMP"/help-*.png "$E2E_KEEP_SHOTS"/; fi
 echo "help end to end: ok"
