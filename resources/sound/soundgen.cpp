@@ -55,6 +55,32 @@ struct HighPass {
     }
 };
 
+// Second-order low-pass, Butterworth (Q = 1/sqrt 2).
+class Biquad {
+public:
+    Biquad(double cutoffHz, double rate) {
+        const double w = 2.0 * std::numbers::pi * cutoffHz / rate;
+        const double alpha = std::sin(w) / std::numbers::sqrt2;
+        const double a0 = 1.0 + alpha;
+        b0_ = (1.0 - std::cos(w)) / 2.0 / a0;
+        b1_ = 2.0 * b0_;
+        a1_ = -2.0 * std::cos(w) / a0;
+        a2_ = (1.0 - alpha) / a0;
+    }
+    double operator()(double x) {
+        const double y = b0_ * (x + x2_) + b1_ * x1_ - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
+    }
+
+private:
+    double b0_, b1_, a1_, a2_;
+    double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
+};
+
 double PoleFor(double cutoffHz, double rate) {
     return std::exp(-2.0 * std::numbers::pi * cutoffHz / rate);
 }
@@ -68,6 +94,29 @@ double Peak(const Samples& s) {
 void ScaleToPeak(Samples& s, double peak) {
     const double gain = peak / Peak(s);
     for (double& v : s) v *= gain;
+}
+
+// The highest level the waveform reaches, between samples too, as a
+// resampler on the way to the speakers reconstructs it: windowed-sinc
+// interpolation at four points per sample.
+double TruePeak(const Samples& s) {
+    constexpr int kSteps = 4;
+    constexpr int kReach = 16;
+    const auto count = static_cast<long>(s.size());
+    double peak = Peak(s);
+    for (long i = 0; i + 1 < count; ++i) {
+        for (int step = 1; step < kSteps; ++step) {
+            const double x = static_cast<double>(i) + static_cast<double>(step) / kSteps;
+            double v = 0.0;
+            for (long n = std::max(0L, i - kReach + 1); n <= std::min(count - 1, i + kReach); ++n) {
+                const double d = std::numbers::pi * (x - static_cast<double>(n));
+                const double window = 0.5 + 0.5 * std::cos(d / kReach);
+                v += s[static_cast<std::size_t>(n)] * std::sin(d) / d * window;
+            }
+            peak = std::max(peak, std::abs(v));
+        }
+    }
+    return peak;
 }
 
 // ---- the win sound --------------------------------------------------------
@@ -123,8 +172,14 @@ Samples SynthesiseApplause(Random& random) {
     }
     // Clapping is loud: squeeze the peaks so the whole crowd sits near full scale.
     ScaleToPeak(out, 1.0);
-    for (double& v : out) v = std::tanh(2.5 * v);
-    ScaleToPeak(out, 0.97);
+    for (double& v : out) v = std::tanh(3.0 * v);
+    // Playback resamples the sound, which brings out peaks between the
+    // samples: the top of the band is taken off, and the level set by those
+    // peaks, so the speakers never clip.
+    Biquad first(2400.0, kWinRate), second(2400.0, kWinRate);
+    for (double& v : out) v = second(first(v));
+    const double gain = 0.98 / TruePeak(out);
+    for (double& v : out) v *= gain;
     return out;
 }
 

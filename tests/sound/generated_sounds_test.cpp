@@ -69,7 +69,9 @@ protected:
 
 TEST_F(WinSound, IsLoudWithPeaksNearFullScale) {
     ASSERT_EQ(s.size(), 15232u);
-    EXPECT_GE(Peak(s), 0.9);
+    // Close to full scale, with room left for the peaks between samples
+    // that playback brings out (playback_test.sh checks none clip).
+    EXPECT_GE(Peak(s), 0.85);
     EXPECT_GE(Rms(Slice(s, kRate, 0.0, kFadeStart)), 0.15);
 }
 

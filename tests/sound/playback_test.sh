@@ -82,7 +82,7 @@ playback() {
     check "the move sound lasts its 0.29 s (heard $d1 s)" between "$d1" 0.25 0.33
     check "the move sound peaks near a fifth of full scale (${s1[2]:-?})" between "${s1[2]:-0}" 0.15 0.25
     check "move then win: the win sound plays whole, 0.1 + 2.05 s (heard $d2 s)" between "$d2" 2.05 2.35
-    check "the win sound peaks near full scale (${s2[2]:-?})" between "${s2[2]:-0}" 0.8 1.0
+    check "the win sound peaks near full scale, unclipped (${s2[2]:-?})" between "${s2[2]:-0}" 0.8 0.998
     check "win then move: the move sound cut the win sound off, 0.1 + 0.29 s (heard $d3 s)" between "$d3" 0.33 0.55
 }
 
