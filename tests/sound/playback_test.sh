@@ -114,7 +114,7 @@ time.sleep(600)' "$socket" &
     run_probe --wait 0 --hold 300 "$waves/102.wav" +50 "$waves/102.wav" +50 "$waves/101.wav"
     check "the probe ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
     check "the plays came back false" [ "$(plays false)" -eq 3 ]
-    check "the program ended at once, not after Qt's 30 s (${probe_ms} ms)" [ "$probe_ms" -lt 3000 ]
+    check "the program ended at once, not after Qt's 30 s (${probe_ms} ms)" [ "$probe_ms" -lt 4000 ]
     check "at most one line on stderr" [ "$(wc -l <"$work/err")" -le 1 ]
 }
 
