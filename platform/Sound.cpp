@@ -141,9 +141,8 @@ struct SoundPlayer::OutputSearch {
     QAudioDevice device;
 };
 
-namespace {
-
-void SearchForOutput(const std::shared_ptr<SoundPlayer::OutputSearch>& search) {
+// Runs on the worker thread.
+void SoundPlayer::Search(const std::shared_ptr<OutputSearch>& search) {
     const ServerAnswer answer = AskSoundServer();
     {
         std::lock_guard lock(search->mutex);
@@ -163,8 +162,6 @@ void SearchForOutput(const std::shared_ptr<SoundPlayer::OutputSearch>& search) {
     search->done = true;
     search->ended.notify_all();
 }
-
-}  // namespace
 
 SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {
     searchWatch_.setInterval(kSearchWatchInterval);
@@ -188,7 +185,7 @@ void SoundPlayer::FindOutput() {
     if (output_ != Output::NotLookedFor) return;
     search_ = std::make_shared<OutputSearch>();
     try {
-        std::thread(SearchForOutput, search_).detach();
+        std::thread(&SoundPlayer::Search, search_).detach();
         output_ = Output::LookingFor;
         searchWatch_.start();
     } catch (const std::system_error&) {

@@ -48,9 +48,10 @@ public:
     // Where the search stands; picks up its result once it has ended.
     Output output();
 
-    struct OutputSearch;  // shared with the worker thread
-
 private:
+    struct OutputSearch;  // shared with the worker thread
+    static void Search(const std::shared_ptr<OutputSearch>& search);
+
     void CheckOnSearch();
     void WarmUp();
     bool Start(const RiffWave& wave);
