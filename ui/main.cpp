@@ -14,6 +14,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slidora"));
+    // Ties the game's windows to its desktop entry (app.slidora.Slidora.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.slidora.Slidora"));
     slidora::platform::InstallFontSubstitutions();
 
     slidora::ModSlidora mod;
