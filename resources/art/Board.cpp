@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace artgen {
 namespace {
@@ -45,7 +46,8 @@ public:
         }
     }
 
-    double lightness(int x, int y) const {
+    // (x, y) in natural-size pixels.
+    double lightness(double x, double y) const {
         // Wavy fibres: x warped slowly along y, then fine lines across x.
         const double warp = 6.0 * drift_.fbm(x * 0.01, y * 0.012, 3);
         const double u = x + warp;
@@ -90,18 +92,20 @@ Region regionAt(int x, int y) {
 
 }  // namespace
 
-IndexedImage drawBoard() {
-    IndexedImage image(boardSize, boardSize);
+IndexedImage drawBoard(int scale) {
+    const int size = boardSize * scale;
+    IndexedImage image(size, size);
     image.palette = boardPalette();
     const BoardWood wood;
-    for (int y = 0; y < boardSize; ++y) {
-        for (int x = 0; x < boardSize; ++x) {
-            switch (regionAt(x, y)) {
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            switch (regionAt(x / scale, y / scale)) {
                 case Region::outerEdge: image.at(x, y) = blackIndex; break;
                 case Region::fieldLine: image.at(x, y) = lineIndex; break;
                 case Region::field: image.at(x, y) = greenIndex; break;
                 case Region::wood: {
-                    const auto shade = static_cast<int>(std::lround(wood.lightness(x, y) * (woodShades - 1)));
+                    const double lightness = wood.lightness(naturalCoordinate(x, scale), naturalCoordinate(y, scale));
+                    const auto shade = static_cast<int>(std::lround(lightness * (woodShades - 1)));
                     image.at(x, y) = static_cast<std::uint8_t>(firstWoodIndex + shade);
                     break;
                 }

@@ -5,9 +5,12 @@
 
 namespace artgen {
 
-inline constexpr int boardSize = 377;
+inline constexpr int boardSize = 377;   // at scale 1
 inline constexpr Rgb fieldGreen{24, 99, 24};
 
-IndexedImage drawBoard();
+// At `scale` every region lands on exactly `scale` times its pixel places
+// (the one-pixel black edge becomes `scale` pixels wide); the wood is
+// sampled at the finer grid.
+IndexedImage drawBoard(int scale);
 
 }  // namespace artgen

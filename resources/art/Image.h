@@ -7,6 +7,12 @@
 
 namespace artgen {
 
+// The pictures are drawn at their natural size (scale 1) or finer for
+// high-density screens (scale 2: twice the pixels each way). Drawing code
+// works in natural-size coordinates; this is where the centre of pixel `i`
+// of a picture at `scale` falls in them. At scale 1 it is `i` itself.
+inline double naturalCoordinate(int i, int scale) { return (i + 0.5) / scale - 0.5; }
+
 struct Rgb {
     std::uint8_t r = 0;
     std::uint8_t g = 0;

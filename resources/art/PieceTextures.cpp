@@ -282,12 +282,13 @@ PieceTexture::PieceTexture(int index)
       noises_{GradientNoise(1000u + static_cast<unsigned>(index)), GradientNoise(2000u + static_cast<unsigned>(index)),
               GradientNoise(3000u + static_cast<unsigned>(index))} {}
 
-double PieceTexture::lightness(double x, double y) const {
+double PieceTexture::lightness(double x, double y, double pixelSize) const {
     // Four samples inside the pixel keep thin lines from breaking up.
     const Texture texture = textures[static_cast<std::size_t>(index_)];
+    const double offset = 0.25 * pixelSize;
     double sum = 0;
-    for (double dy : {-0.25, 0.25})
-        for (double dx : {-0.25, 0.25}) sum += texture(noises_, x + dx, y + dy);
+    for (double dy : {-offset, offset})
+        for (double dx : {-offset, offset}) sum += texture(noises_, x + dx, y + dy);
     return sum / 4.0;
 }
 

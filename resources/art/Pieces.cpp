@@ -38,29 +38,40 @@ constexpr std::array<std::array<Rgb, 3>, pieceCount> toneTable{{
     {{{126, 76, 49}, {103, 54, 33}, {150, 101, 66}}},
 }};
 
-constexpr int width = pieceLength;
-constexpr int height = pieceThickness;
-
-bool isBar(int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && !isCorner(x, y); }
+// The pixel grid of a piece picture drawn at `scale`.
+struct Grid {
+    int scale = 1;
+    int width() const { return pieceLength * scale; }
+    int height() const { return pieceThickness * scale; }
+    bool isBar(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width() && y < height() && !isCorner(x / scale, y / scale);
+    }
+};
 
 // Distance from a bar pixel to the nearest pixel outside the bar (1 on the
-// outline), looked for up to `reach` pixels away.
-double distanceToOutside(int x, int y, int reach) {
+// outline), in the grid's pixels, looked for up to `reach` pixels away.
+double distanceToOutside(const Grid& grid, int x, int y, int reach) {
     double best = reach + 1.0;
     for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx)
-            if (!isBar(x + dx, y + dy)) best = std::min(best, std::hypot(dx, dy));
+            if (!grid.isBar(x + dx, y + dy)) best = std::min(best, std::hypot(dx, dy));
     return best;
 }
 
 // How much light the rounded bar catches at a pixel: a dark rim on the
-// outline and shading that deepens towards both rounded ends.
-double shading(int x, int y, double rimDepth) {
-    const double rimDistance = distanceToOutside(x, y, 4);
+// outline and shading that deepens towards both rounded ends. Distances are
+// natural-size pixels between pixel centres, so at scale 2 the outline's
+// outer half-pixel sits at 0.75 and its inner half at 1.25, around the 1
+// of the outline pixel at scale 1.
+double shading(const Grid& grid, int x, int y, double rimDepth) {
+    const double fineDistance = distanceToOutside(grid, x, y, 4 * grid.scale);
+    const double rimDistance = (fineDistance - 0.5) / grid.scale + 0.5;
     const double rim = 1.0 - rimDepth * std::exp(-(rimDistance - 1.0) * 0.9);
-    const double fromEnd = std::min(x, width - 1 - x);
+    const double u = naturalCoordinate(x, grid.scale);
+    const double v = naturalCoordinate(y, grid.scale);
+    const double fromEnd = std::min(u, pieceLength - 1 - u);
     const double endDepth = std::pow(std::max(0.0, (34.0 - fromEnd) / 34.0), 2.0);
-    const double across = std::abs(y - (height - 1) / 2.0) / (height / 2.0);
+    const double across = std::abs(v - (pieceThickness - 1) / 2.0) / (pieceThickness / 2.0);
     return rim * (1.0 - 0.3 * endDepth) * (1.0 - 0.08 * across * across);
 }
 
@@ -70,15 +81,21 @@ Colour colourFor(const ToneStats& tones, double lightness) {
     return mix(tones.average, tones.light, (lightness - 0.5) / 0.4);
 }
 
-std::vector<Colour> paintBar(int index) {
+std::vector<Colour> paintBar(int index, const Grid& grid) {
     const PieceTexture texture(index);
     const ToneStats tones = pieceTones(index);
     // The marble's darkest tenth belongs to its veins, so its rim stays soft.
     const double rimDepth = index == 0 ? 0.18 : 0.42;
+    const double pixelSize = 1.0 / grid.scale;
     std::vector<Colour> bar;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (isBar(x, y)) bar.push_back(scaled(colourFor(tones, texture.lightness(x, y)), shading(x, y, rimDepth)));
+    for (int y = 0; y < grid.height(); ++y) {
+        for (int x = 0; x < grid.width(); ++x) {
+            if (!grid.isBar(x, y)) continue;
+            const double lightness =
+                texture.lightness(naturalCoordinate(x, grid.scale), naturalCoordinate(y, grid.scale), pixelSize);
+            bar.push_back(scaled(colourFor(tones, lightness), shading(grid, x, y, rimDepth)));
+        }
+    }
     return bar;
 }
 
@@ -121,16 +138,17 @@ ToneStats pieceTones(int index) {
     return {toColour(row[0]), toColour(row[1]), toColour(row[2])};
 }
 
-IndexedImage drawPiece(int index) {
-    const Quantised bar = finishBar(paintBar(index), pieceTones(index));
-    IndexedImage image(width, height);
+IndexedImage drawPiece(int index, int scale) {
+    const Grid grid{scale};
+    const Quantised bar = finishBar(paintBar(index, grid), pieceTones(index));
+    IndexedImage image(grid.width(), grid.height());
     image.palette.assign(256, Rgb{});
     image.palette[0] = fieldGreen;
     for (std::size_t i = 0; i < bar.palette.size(); ++i) image.palette[i + 1] = bar.palette[i];
     std::size_t next = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.at(x, y) = isBar(x, y) ? static_cast<std::uint8_t>(bar.indices[next++] + 1) : 0;
+    for (int y = 0; y < grid.height(); ++y)
+        for (int x = 0; x < grid.width(); ++x)
+            image.at(x, y) = grid.isBar(x, y) ? static_cast<std::uint8_t>(bar.indices[next++] + 1) : 0;
     return image;
 }
 

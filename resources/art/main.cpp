@@ -1,30 +1,45 @@
 // slidora_artgen <outdir>: draws the piece pictures, the board picture and
-// the icons into <outdir>/res/... for the build to embed.
+// the icons into <outdir>/res/... for the build to embed. The pictures come
+// twice: at their natural size, and drawn twice as fine for screens of
+// double pixel density, under the same name with "@2x".
 
 #include "Board.h"
 #include "Encoders.h"
 #include "Icons.h"
 #include "Pieces.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-bool writeAll(const std::filesystem::path& out) {
+struct Scale {
+    int factor;
+    const char* suffix;
+};
+constexpr std::array<Scale, 2> scales{{{1, ""}, {2, "@2x"}}};
+
+bool writePictures(const std::filesystem::path& out, const Scale& scale) {
     using artgen::writeFile;
     bool ok = true;
     const auto bitmaps = out / "res" / "bitmap";
+    auto bitmapPath = [&](int id) { return bitmaps / (std::to_string(id) + scale.suffix + ".bmp"); };
     for (int index = 0; index < artgen::pieceCount; ++index) {
-        const artgen::IndexedImage lying = artgen::drawPiece(index);
-        ok &= writeFile(bitmaps / (std::to_string(101 + index) + ".bmp"), artgen::encodeBmp8(lying));
-        if (index > 0) {
-            const auto upright = artgen::turnCounterClockwise(lying);
-            ok &= writeFile(bitmaps / (std::to_string(201 + index) + ".bmp"), artgen::encodeBmp8(upright));
-        }
+        const artgen::IndexedImage lying = artgen::drawPiece(index, scale.factor);
+        ok &= writeFile(bitmapPath(101 + index), artgen::encodeBmp8(lying));
+        if (index > 0) ok &= writeFile(bitmapPath(201 + index), artgen::encodeBmp8(artgen::turnCounterClockwise(lying)));
     }
-    ok &= writeFile(out / "res" / "picture" / "board.bmp", artgen::encodeBmp8(artgen::drawBoard()));
+    const auto board = out / "res" / "picture" / (std::string("board") + scale.suffix + ".bmp");
+    ok &= writeFile(board, artgen::encodeBmp8(artgen::drawBoard(scale.factor)));
+    return ok;
+}
+
+bool writeAll(const std::filesystem::path& out) {
+    using artgen::writeFile;
+    bool ok = true;
+    for (const Scale& scale : scales) ok &= writePictures(out, scale);
 
     const auto icons = out / "res" / "icon";
     const auto boardIcon = artgen::encodeIco4(artgen::drawBoardIcon());

@@ -1,5 +1,9 @@
 // slidora_dialogart <outdir> [scale]
-// Writes <outdir>/res/picture/win_bubble.bmp and win_rosette.bmp.
+// Writes <outdir>/res/picture/win_bubble.bmp and win_rosette.bmp. Without a
+// scale it writes the set the game carries: those at their natural size and
+// win_bubble@2x.bmp and win_rosette@2x.bmp drawn twice as fine for screens
+// of double pixel density. With a scale it writes only the two plain names,
+// drawn at that scale.
 #include "Artwork.h"
 #include "IndexedBitmap.h"
 
@@ -7,8 +11,10 @@
 #include <QSaveFile>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -25,23 +31,36 @@ bool writeBmp(const QString& path, const QImage& picture, std::span<const QRgb> 
     return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size && file.commit();
 }
 
-// 1 when no scale is given, 0 when the one given is not a whole number
-// from 1 to 8.
-int parseScale(int argc, char** argv) {
+struct Scale {
+    int factor;
+    QString suffix;
+};
+
+bool writePictures(const QString& pictureDir, const Scale& scale) {
+    return writeBmp(pictureDir + "/win_bubble" + scale.suffix + ".bmp", drawWinBubble(scale.factor), bubbleColours) &&
+           writeBmp(pictureDir + "/win_rosette" + scale.suffix + ".bmp", drawWinRosette(scale.factor), rosetteColours);
+}
+
+// The scales asked for: both the game's when none is given, none when the
+// one given is not a whole number from 1 to 8.
+std::vector<Scale> parseScales(int argc, char** argv) {
     if (argc < 3) {
-        return 1;
+        return {{1, QString()}, {2, QStringLiteral("@2x")}};
     }
     bool isNumber = false;
     const int scale = QString::fromLocal8Bit(argv[2]).toInt(&isNumber);
-    return isNumber && scale >= 1 && scale <= 8 ? scale : 0;
+    if (!isNumber || scale < 1 || scale > 8) {
+        return {};
+    }
+    return {{scale, QString()}};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    const int scale = parseScale(argc, argv);
-    if (argc < 2 || argc > 3 || scale == 0) {
+    const std::vector<Scale> scales = parseScales(argc, argv);
+    if (argc < 2 || argc > 3 || scales.empty()) {
         std::fprintf(stderr, "usage: slidora_dialogart <outdir> [scale 1..8]\n");
         return 2;
     }
@@ -50,9 +69,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "slidora_dialogart: cannot create %s\n", qPrintable(pictureDir));
         return 1;
     }
-    const bool written =
-        writeBmp(pictureDir + "/win_bubble.bmp", drawWinBubble(scale), bubbleColours) &&
-        writeBmp(pictureDir + "/win_rosette.bmp", drawWinRosette(scale), rosetteColours);
+    const bool written = std::all_of(scales.begin(), scales.end(),
+                                     [&](const Scale& scale) { return writePictures(pictureDir, scale); });
     if (!written) {
         std::fprintf(stderr, "slidora_dialogart: cannot write into %s\n", qPrintable(pictureDir));
         return 1;
