@@ -3,6 +3,7 @@
 #include "StringTable.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPixmap>
 
 namespace slidora::platform {
@@ -17,6 +18,32 @@ QImage LoadImageFile(const QString& path, const char* format) {
     QImage image;
     if (QFile::exists(path)) image.load(path, format);
     return image;
+}
+
+bool DoubleArtWanted(qreal devicePixelRatio) {
+    return devicePixelRatio >= 2 && qEnvironmentVariableIsEmpty("QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING");
+}
+
+// The bitmap `stem` + ".bmp", or its twice-as-fine twin `stem` + "@2x.bmp"
+// when the ratio asks for it and it exists.
+QImage LoadPicture(const QString& stem, qreal devicePixelRatio) {
+    if (DoubleArtWanted(devicePixelRatio)) {
+        QImage fine = LoadImageFile(stem + QStringLiteral("@2x.bmp"), "BMP");
+        if (!fine.isNull()) {
+            fine.setDevicePixelRatio(2);
+            return fine;
+        }
+    }
+    return LoadImageFile(stem + QStringLiteral(".bmp"), "BMP");
+}
+
+QString PictureStem(WindowPicture picture) {
+    switch (picture) {
+        case WindowPicture::Board: return QStringLiteral(":/res/picture/board");
+        case WindowPicture::WinBubble: return QStringLiteral(":/res/picture/win_bubble");
+        case WindowPicture::WinRosette: return QStringLiteral(":/res/picture/win_rosette");
+    }
+    return {};
 }
 
 // Where the white disc between the two arrows sits in each pointer icon.
@@ -36,7 +63,16 @@ std::optional<std::string> LoadResString(int id) {
     return std::string(*text);
 }
 
-QImage LoadResBitmap(int id) { return LoadImageFile(ResourcePath("bitmap", id, "bmp"), "BMP"); }
+qreal ApplicationPixelRatio() {
+    const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
+    return app != nullptr ? app->devicePixelRatio() : 1.0;
+}
+
+QImage LoadResBitmap(int id) { return LoadResBitmap(id, ApplicationPixelRatio()); }
+
+QImage LoadResBitmap(int id, qreal devicePixelRatio) {
+    return LoadPicture(QStringLiteral(":/res/bitmap/%1").arg(id), devicePixelRatio);
+}
 
 QImage LoadResIconImage(int groupId) {
     return LoadImageFile(ResourcePath("icon", groupId, "ico"), "ICO").convertToFormat(QImage::Format_ARGB32);
@@ -61,13 +97,11 @@ std::optional<std::vector<std::uint8_t>> LoadResWave(int id) {
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-QImage LoadWindowPicture(WindowPicture picture) {
-    switch (picture) {
-        case WindowPicture::Board: return LoadImageFile(QStringLiteral(":/res/picture/board.bmp"), "BMP");
-        case WindowPicture::WinBubble: return LoadImageFile(QStringLiteral(":/res/picture/win_bubble.bmp"), "BMP");
-        case WindowPicture::WinRosette: return LoadImageFile(QStringLiteral(":/res/picture/win_rosette.bmp"), "BMP");
-    }
-    return {};
+QImage LoadWindowPicture(WindowPicture picture) { return LoadWindowPicture(picture, ApplicationPixelRatio()); }
+
+QImage LoadWindowPicture(WindowPicture picture, qreal devicePixelRatio) {
+    const QString stem = PictureStem(picture);
+    return stem.isEmpty() ? QImage() : LoadPicture(stem, devicePixelRatio);
 }
 
 }  // namespace slidora::platform

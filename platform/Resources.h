@@ -18,8 +18,20 @@ namespace slidora::platform {
 // Text resource: the string table.
 std::optional<std::string> LoadResString(int id);
 
+// The pictures (piece bitmaps and window pictures) come in two sets: at
+// their natural size, and drawn twice as fine for screens of double pixel
+// density. At a device pixel ratio of 2 or more a loader answers with the
+// fine one, marked with a device pixel ratio of 2 so that it covers the same
+// logical size; below that, or when Qt's QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING
+// is set, with the natural one. Without a ratio, the application's is used.
+
+// The highest device pixel ratio of the application's screens; 1 when there
+// is no GUI application.
+qreal ApplicationPixelRatio();
+
 // Bitmaps 101..116 and 202..216: the piece pictures.
 QImage LoadResBitmap(int id);
+QImage LoadResBitmap(int id, qreal devicePixelRatio);
 
 // Icon groups 1, 101, 102 and 401, as a 32 x 32 image with transparency.
 QImage LoadResIconImage(int groupId);
@@ -35,5 +47,6 @@ std::optional<std::vector<std::uint8_t>> LoadResWave(int id);
 // Pictures stored with a window rather than by number.
 enum class WindowPicture { Board, WinBubble, WinRosette };
 QImage LoadWindowPicture(WindowPicture picture);
+QImage LoadWindowPicture(WindowPicture picture, qreal devicePixelRatio);
 
 }  // namespace slidora::platform
