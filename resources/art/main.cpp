@@ -11,7 +11,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,13 +23,24 @@ struct Scale {
 };
 constexpr std::array<Scale, 2> scales{{{1, ""}, {2, "@2x"}}};
 
+// Each piece is drawn on its own, from its own seeds: side by side.
+std::vector<artgen::IndexedImage> drawPieces(int scale) {
+    std::vector<std::future<artgen::IndexedImage>> drawing;
+    for (int index = 0; index < artgen::pieceCount; ++index)
+        drawing.push_back(std::async(std::launch::async, artgen::drawPiece, index, scale));
+    std::vector<artgen::IndexedImage> pieces;
+    for (auto& piece : drawing) pieces.push_back(piece.get());
+    return pieces;
+}
+
 bool writePictures(const std::filesystem::path& out, const Scale& scale) {
     using artgen::writeFile;
     bool ok = true;
     const auto bitmaps = out / "res" / "bitmap";
     auto bitmapPath = [&](int id) { return bitmaps / (std::to_string(id) + scale.suffix + ".bmp"); };
+    const std::vector<artgen::IndexedImage> pieces = drawPieces(scale.factor);
     for (int index = 0; index < artgen::pieceCount; ++index) {
-        const artgen::IndexedImage lying = artgen::drawPiece(index, scale.factor);
+        const artgen::IndexedImage& lying = pieces[static_cast<std::size_t>(index)];
         ok &= writeFile(bitmapPath(101 + index), artgen::encodeBmp8(lying));
         if (index > 0) ok &= writeFile(bitmapPath(201 + index), artgen::encodeBmp8(artgen::turnCounterClockwise(lying)));
     }
