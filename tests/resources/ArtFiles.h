@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -51,6 +53,57 @@ inline Rgb rgbAt(const QImage& image, int x, int y) {
 
 inline constexpr Rgb fieldGreen{24, 99, 24};
 
-inline std::string bitmapName(int id) { return "bitmap/" + std::to_string(id) + ".bmp"; }
+// Every picture comes at its natural size (scale 1) and drawn twice as fine
+// (scale 2), named with "@2x".
+inline constexpr std::array<int, 2> scales{1, 2};
+
+inline std::string scaled(const std::string& stem, int scale) {
+    std::string name = stem;
+    if (scale != 1) name.append("@").append(std::to_string(scale)).append("x");
+    return name.append(".bmp");
+}
+
+inline std::string bitmapName(int id, int scale = 1) { return scaled("bitmap/" + std::to_string(id), scale); }
+inline std::string boardName(int scale = 1) { return scaled("picture/board", scale); }
+
+// How a picture drawn twice as fine compares with the natural one, over the
+// natural pixels that `counts`: the mean difference of a 2 x 2 block's
+// average from its natural pixel, per channel, and the share of blocks of
+// one flat colour (all of them when the fine picture is merely the natural
+// one with its pixels doubled).
+struct FineComparison {
+    int blocks = 0;
+    double meanDifference = 0;
+    double flatBlocks = 0;
+};
+
+template <typename Counts>
+FineComparison compareFine(const QImage& fine, const QImage& natural, Counts counts) {
+    double difference = 0;
+    int blocks = 0, flat = 0;
+    for (int y = 0; y < natural.height(); ++y) {
+        for (int x = 0; x < natural.width(); ++x) {
+            if (!counts(x, y)) continue;
+            const QRgb first = fine.pixel(2 * x, 2 * y);
+            double sum[3] = {0, 0, 0};
+            bool allSame = true;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const QRgb p = fine.pixel(2 * x + dx, 2 * y + dy);
+                    allSame = allSame && p == first;
+                    sum[0] += qRed(p);
+                    sum[1] += qGreen(p);
+                    sum[2] += qBlue(p);
+                }
+            }
+            const QRgb n = natural.pixel(x, y);
+            difference += std::abs(sum[0] / 4 - qRed(n)) + std::abs(sum[1] / 4 - qGreen(n)) + std::abs(sum[2] / 4 - qBlue(n));
+            flat += allSame ? 1 : 0;
+            ++blocks;
+        }
+    }
+    if (blocks == 0) return {};
+    return {blocks, difference / (3.0 * blocks), static_cast<double>(flat) / blocks};
+}
 
 }  // namespace arttest

@@ -1,5 +1,6 @@
 // The generated bitmaps as files: real 8-bit Windows BMPs with a palette of
-// 256 colours each, of the sizes the board and the pieces are laid out for.
+// 256 colours each, of the sizes the board and the pieces are laid out for,
+// and twice those for the set drawn twice as fine.
 #include "ArtFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,14 @@ struct BitmapCase {
     int height;
 };
 
+// Both sets: the natural size and the one drawn twice as fine.
 std::vector<BitmapCase> allBitmaps() {
-    std::vector<BitmapCase> cases{{"picture/board.bmp", 377, 377}};
-    for (int id = 101; id <= 116; ++id) cases.push_back({bitmapName(id), 161, 49});
-    for (int id = 202; id <= 216; ++id) cases.push_back({bitmapName(id), 49, 161});
+    std::vector<BitmapCase> cases;
+    for (int scale : scales) {
+        cases.push_back({boardName(scale), 377 * scale, 377 * scale});
+        for (int id = 101; id <= 116; ++id) cases.push_back({bitmapName(id, scale), 161 * scale, 49 * scale});
+        for (int id = 202; id <= 216; ++id) cases.push_back({bitmapName(id, scale), 49 * scale, 161 * scale});
+    }
     return cases;
 }
 

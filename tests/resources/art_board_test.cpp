@@ -58,15 +58,15 @@ const char* nameOf(Look look) {
     return "?";
 }
 
-QImage board() { return loadImage("picture/board.bmp"); }
+QImage board(int scale = 1) { return loadImage(boardName(scale)); }
 
-TEST(ArtBoard, EveryPixelHasTheLookOfItsRegion) {
-    const QImage image = board();
-    ASSERT_EQ(image.size(), QSize(377, 377));
+// Each pixel has the look of the region its natural-size pixel lies in.
+void expectEveryPixelInItsRegion(const QImage& image, int scale) {
+    ASSERT_EQ(image.size(), QSize(377, 377) * scale);
     int wrong = 0;
-    for (int y = 0; y < 377; ++y) {
-        for (int x = 0; x < 377; ++x) {
-            const Look look = expectedLook(x, y);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const Look look = expectedLook(x / scale, y / scale);
             const Rgb c = rgbAt(image, x, y);
             if (!looksLike(c, look) && ++wrong <= 10)
                 ADD_FAILURE() << "(" << x << ", " << y << ") should be " << nameOf(look) << ", is " << c.r << ","
@@ -74,6 +74,27 @@ TEST(ArtBoard, EveryPixelHasTheLookOfItsRegion) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(ArtBoard, EveryPixelHasTheLookOfItsRegion) { expectEveryPixelInItsRegion(board(), 1); }
+
+TEST(ArtBoard, TwiceAsFineItsRegionsLieAtDoubledPlaces) {
+    const QImage image = board(2);
+    expectEveryPixelInItsRegion(image, 2);
+    // The boundaries where a slip of one fine pixel would show first.
+    struct Probe {
+        int x, y;
+        Look look;
+    };
+    for (const Probe& p : {Probe{1, 300, Look::black}, Probe{2, 300, Look::wood},      // outer edge: 2 pixels
+                           Probe{300, 1, Look::black}, Probe{300, 2, Look::wood},
+                           Probe{33, 300, Look::wood}, Probe{34, 300, Look::line},      // field line: 4 pixels
+                           Probe{37, 300, Look::line}, Probe{38, 300, Look::field},
+                           Probe{740, 253, Look::line}, Probe{740, 254, Look::field},   // the exit's top edge
+                           Probe{751, 391, Look::field}, Probe{752, 391, Look::line},   // its closing line
+                           Probe{753, 391, Look::line}, Probe{740, 392, Look::wood}}) {
+        EXPECT_TRUE(looksLike(rgbAt(image, p.x, p.y), p.look)) << p.x << "," << p.y << " should be " << nameOf(p.look);
+    }
 }
 
 TEST(ArtBoard, ExitMeetsTheGridOfThePieces) {
@@ -88,27 +109,39 @@ TEST(ArtBoard, ExitMeetsTheGridOfThePieces) {
 double luma(const Rgb& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
 
 TEST(ArtBoard, WoodIsGrainedAlongTheVertical) {
-    const QImage image = board();
-    double down = 0, across = 0, low = 255, high = 0;
-    std::vector<QRgb> colours;
-    for (int y = 1; y < 376; ++y) {
-        for (int x = 1; x < 376; ++x) {
-            if (expectedLook(x, y) != Look::wood) continue;
-            const double here = luma(rgbAt(image, x, y));
-            low = std::min(low, here);
-            high = std::max(high, here);
-            colours.push_back(image.pixel(x, y));
-            if (expectedLook(x, y + 1) == Look::wood && expectedLook(x + 1, y) == Look::wood) {
-                down += std::abs(here - luma(rgbAt(image, x, y + 1)));
-                across += std::abs(here - luma(rgbAt(image, x + 1, y)));
+    for (int scale : scales) {
+        SCOPED_TRACE(boardName(scale));
+        const QImage image = board(scale);
+        const int last = image.width() - 1;
+        auto isWood = [scale](int x, int y) { return expectedLook(x / scale, y / scale) == Look::wood; };
+        double down = 0, across = 0, low = 255, high = 0;
+        std::vector<QRgb> colours;
+        for (int y = 1; y < last; ++y) {
+            for (int x = 1; x < last; ++x) {
+                if (!isWood(x, y)) continue;
+                const double here = luma(rgbAt(image, x, y));
+                low = std::min(low, here);
+                high = std::max(high, here);
+                colours.push_back(image.pixel(x, y));
+                if (isWood(x, y + 1) && isWood(x + 1, y)) {
+                    down += std::abs(here - luma(rgbAt(image, x, y + 1)));
+                    across += std::abs(here - luma(rgbAt(image, x + 1, y)));
+                }
             }
         }
+        // Grain lines run down: neighbours above and below differ less than neighbours side by side.
+        EXPECT_LT(down * 1.5, across);
+        EXPECT_GT(high - low, 40.0);
+        std::sort(colours.begin(), colours.end());
+        EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 64);
     }
-    // Grain lines run down: neighbours above and below differ less than neighbours side by side.
-    EXPECT_LT(down * 1.5, across);
-    EXPECT_GT(high - low, 40.0);
-    std::sort(colours.begin(), colours.end());
-    EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 64);
+}
+
+TEST(ArtBoard, TwiceAsFineWoodIsFinerDetailOfTheSameWood) {
+    const FineComparison wood = compareFine(board(2), board(1), [](int x, int y) { return expectedLook(x, y) == Look::wood; });
+    ASSERT_GT(wood.blocks, 20000);
+    EXPECT_LT(wood.meanDifference, 4.0) << "the fine wood, averaged, is the natural wood";
+    EXPECT_LT(wood.flatBlocks, 0.5) << "the fine wood is not the natural wood with its pixels doubled";
 }
 
 }  // namespace

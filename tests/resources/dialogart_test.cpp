@@ -30,6 +30,9 @@ constexpr QRgb pink = 0xFFFF9C9C;
 
 const std::string bubblePath = "/res/picture/win_bubble.bmp";
 const std::string rosettePath = "/res/picture/win_rosette.bmp";
+// Drawn twice as fine, for screens of double pixel density.
+const std::string fineBubblePath = "/res/picture/win_bubble@2x.bmp";
+const std::string fineRosettePath = "/res/picture/win_rosette@2x.bmp";
 
 Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -174,7 +177,9 @@ TEST_P(DialogPictureFormat, IsAnUncompressed8BitPaletteBmpOnTheDialogBackground)
 
 INSTANTIATE_TEST_SUITE_P(WinDialog, DialogPictureFormat,
                          testing::Values(PictureFormat{bubblePath, 275, 128},
-                                         PictureFormat{rosettePath, 163, 172}));
+                                         PictureFormat{rosettePath, 163, 172},
+                                         PictureFormat{fineBubblePath, 550, 256},
+                                         PictureFormat{fineRosettePath, 326, 344}));
 
 TEST(WinBubble, TheThreeLinesOfTextSitOnCream) {
     const Bmp8 bubble = load(bubblePath);
@@ -226,12 +231,21 @@ TEST(WinBubble, ShadowShowsBelowAndLeftOnly) {
 // bubble's lower right corner; whichever the dialog puts on top, nothing of
 // either picture may be drawn there.
 TEST(WinDialogPictures, LeaveTheirOverlapPlainBackground) {
-    const Bmp8 bubble = load(bubblePath);
-    const Bmp8 rosette = load(rosettePath);
-    const QRect overlapInBubble(QPoint(200, 112), QPoint(274, 127));
-    const QRect overlapInRosette(QPoint(0, 0), QPoint(74, 15));
-    EXPECT_EQ(bubble.count(overlapInBubble, background), overlapInBubble.width() * overlapInBubble.height());
-    EXPECT_EQ(rosette.count(overlapInRosette, background), overlapInRosette.width() * overlapInRosette.height());
+    struct Pair {
+        std::string bubble, rosette;
+        int scale;
+    };
+    for (const Pair& pair : {Pair{bubblePath, rosettePath, 1}, Pair{fineBubblePath, fineRosettePath, 2}}) {
+        const Bmp8 bubble = load(pair.bubble);
+        const Bmp8 rosette = load(pair.rosette);
+        const int s = pair.scale;
+        const QRect overlapInBubble(QPoint(200 * s, 112 * s), QPoint(275 * s - 1, 128 * s - 1));
+        const QRect overlapInRosette(QPoint(0, 0), QPoint(75 * s - 1, 16 * s - 1));
+        EXPECT_EQ(bubble.count(overlapInBubble, background), overlapInBubble.width() * overlapInBubble.height())
+            << pair.bubble;
+        EXPECT_EQ(rosette.count(overlapInRosette, background), overlapInRosette.width() * overlapInRosette.height())
+            << pair.rosette;
+    }
 }
 
 TEST(WinBubble, HasATailAtTheLowerRight) {
@@ -325,7 +339,7 @@ TEST(DialogArtGenerator, DrawsTheSameBytesEveryRun) {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     ASSERT_EQ(runGenerator({out.path()}), 0);
-    for (const std::string& name : {bubblePath, rosettePath}) {
+    for (const std::string& name : {bubblePath, rosettePath, fineBubblePath, fineRosettePath}) {
         EXPECT_EQ(readFile(out.path().toStdString() + name), readFile(SLIDORA_GENERATED_DIR + name)) << name;
     }
 }
@@ -341,6 +355,9 @@ TEST(DialogArtGenerator, DrawsLargerAtAScaleAndRefusesBadArguments) {
     EXPECT_EQ(rosette.width, 326);
     EXPECT_EQ(rosette.height, 344);
     EXPECT_EQ(bubble.at(0, 0), background);
+    // The set the game carries for double density is this drawing.
+    EXPECT_EQ(bubble.bytes, readFile(SLIDORA_GENERATED_DIR + fineBubblePath));
+    EXPECT_EQ(rosette.bytes, readFile(SLIDORA_GENERATED_DIR + fineRosettePath));
 
     EXPECT_NE(runGenerator({}), 0);
     EXPECT_NE(runGenerator({out.path(), "0"}), 0);
