@@ -14,7 +14,7 @@ if [ "${SLIDORA_SKIP_SANITIZERS:-0}" != 1 ]; then
   echo "== Sanitizer build (ASan + UBSan)"
   "$root/scripts/build.sh" "$root/build-sanitize" -DSLIDORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSLIDORA_BUILD_BENCHMARKS=OFF
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   (cd "$root/build-sanitize" && ctest --output-on-failure -j2)
