@@ -164,22 +164,41 @@ Event Monkey::Choose() {
         if (auto press = SolverPress()) return *press;
         solving_ = false;
     }
-    const int roll = Roll(1000);
-    if (roll < 450) return RandomPress();
-    if (roll < 600) return BoardPress();
-    if (roll < 615) {
-        solving_ = true;
-        if (auto press = SolverPress()) return *press;
-        return RandomPress();
+    const Kind kind = Pick();
+    switch (kind) {
+        case Kind::BoardPress: return BoardPress();
+        case Kind::SolverPress:
+            solving_ = true;
+            if (auto press = SolverPress()) return *press;
+            return RandomPress();
+        case Kind::PiecePress: return RandomPress();
+        case Kind::Idle: return Plain(Kind::Idle);
+        default: return Shortcut(kind);
     }
-    if (roll < 675) return Shortcut(Kind::Restart);
-    if (roll < 715) return Shortcut(Kind::Next);
-    if (roll < 755) return Shortcut(Kind::Prev);
-    if (roll < 775) return Shortcut(Kind::NewGame);
-    if (roll < 785) return Shortcut(Kind::About);
-    if (roll < 795) return Shortcut(Kind::HelpKey);
-    if (roll < 815) return Plain(Kind::Idle);
-    return RandomPress();
+}
+
+// A kind of event by its share of the mix.
+Kind Monkey::Pick() {
+    struct Share {
+        Kind kind;
+        int perMille;
+    };
+    static constexpr std::array<Share, 10> kMix{{{Kind::PiecePress, 635},
+                                                 {Kind::BoardPress, 150},
+                                                 {Kind::SolverPress, 15},
+                                                 {Kind::Restart, 60},
+                                                 {Kind::Next, 40},
+                                                 {Kind::Prev, 40},
+                                                 {Kind::NewGame, 20},
+                                                 {Kind::About, 10},
+                                                 {Kind::HelpKey, 10},
+                                                 {Kind::Idle, 20}}};
+    int roll = Roll(1000);
+    for (const Share& share : kMix) {
+        if (roll < share.perMille) return share.kind;
+        roll -= share.perMille;
+    }
+    return Kind::PiecePress;
 }
 
 Event Monkey::RandomPress() {

@@ -79,6 +79,7 @@ private:
 
     Snapshot Take() const;
     Event Choose();
+    Kind Pick();
     Event RandomPress();
     Event BoardPress();
     std::optional<Event> SolverPress();

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The game's figures against their goals, in one run. Not a test: it prints.
+#
+#   bench/run_all.sh [BUILD_DIR] [ROUNDS]        (default: build, 10 rounds)
+#
+# Start-up, memory and idle CPU are measured in interleaved rounds, the game
+# and a bare Qt window of the same size (bench/bare_window.cpp) taking turns,
+# each timed from outside with no hook in the program:
+#   - start-up on Qt's offscreen platform: exec to the first frame Qt flushes
+#     (read from Qt's painting log); goal at most 1.2 x the bare window;
+#   - start-up under Xvfb and openbox: exec to the window mapped; same goal;
+#   - resident memory (VmRSS) 2 s after the window mapped, with a private
+#     PulseAudio null sink serving the game's sound; goal at most 1.2 x;
+#   - CPU ticks (utime + stime) over the 5 idle seconds after that; goal 0;
+# then the solver over all forty puzzles (goal < 20 ms) and the sound delays
+# of bench/sound_latency.sh (goals < 50 ms to the sink, < 10 ms of UI thread).
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+rounds=${2:-10}
+bin=$build/bin
+
+cmake --build "$build" --target slidora bare_window startup_probe engine_bench sound_probe >/dev/null ||
+  { echo "cannot build the benchmark programs in $build"; exit 1; }
+. "$root/tests/e2e/lib.sh"
+. "$root/tests/sound/pulse_session.sh"
+trap 'pulse_stop; e2e_cleanup' EXIT
+e2e_start_display
+pulse_start "$E2E_TMP/pulse" || { echo "cannot start a PulseAudio server here"; exit 1; }
+export XDG_RUNTIME_DIR=$E2E_TMP/pulse/run
+out=$E2E_TMP/figures
+mkdir -p "$out"
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+stop() {
+  kill "$1" 2>/dev/null
+  local i
+  for i in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
+  kill -KILL "$1" 2>/dev/null
+}
+
+# One offscreen start: NAME PROGRAM.
+offscreen_round() {
+  local pid ms
+  read -r pid ms < <(QT_QPA_PLATFORM=offscreen "$bin/startup_probe" --first-frame "$2" 2>/dev/null)
+  [ -n "${ms:-}" ] && echo "$ms" >>"$out/$1.offscreen"
+}
+
+# One start on the X server: NAME PROGRAM. Notes start-up, memory, idle ticks.
+x11_round() {
+  local pid ms before
+  read -r pid ms < <("$bin/startup_probe" --x11 "$2")
+  [ -n "${ms:-}" ] || return 0
+  echo "$ms" >>"$out/$1.x11"
+  sleep 2
+  rss_kb "$pid" >>"$out/$1.rss"
+  before=$(ticks "$pid")
+  sleep 5
+  echo $(($(ticks "$pid") - before)) >>"$out/$1.idle"
+  stop "$pid"
+}
+
+echo "Measuring $rounds interleaved rounds of the game and the bare window (about $((rounds * 17)) s)..."
+for round in $(seq "$rounds"); do
+  if [ $((round % 2)) -eq 1 ]; then order="game bare"; else order="bare game"; fi
+  for who in $order; do
+    program=$bin/slidora
+    [ "$who" = bare ] && program=$bin/bare_window
+    offscreen_round "$who" "$program"
+    x11_round "$who" "$program"
+  done
+done
+
+verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "PASS" : "MISS") }'; }
+ratio_line() {
+  local what=$1 unit=$2 game bare ratio
+  game=$(median <"$out/game.$3")
+  bare=$(median <"$out/bare.$3")
+  ratio=$(awk -v a="$game" -v b="$bare" 'BEGIN { printf "%.2f", a / b }')
+  printf '%-34s game %8s %s, bare %8s %s: %5s x   goal <= 1.20 x  %s\n' "$what" "$game" "$unit" "$bare" "$unit" \
+    "$ratio" "$(verdict "$ratio" 1.2)"
+}
+
+echo
+echo "== Figures (medians of $rounds rounds)"
+ratio_line "start-up offscreen (first frame)" ms offscreen
+ratio_line "start-up Xvfb+openbox (mapped)" ms x11
+ratio_line "memory 2 s after start (VmRSS)" kB rss
+idle_max=$(sort -n "$out/game.idle" | tail -1)
+printf '%-34s game max %s ticks (per run: %s), bare max %s   goal 0  %s\n' "CPU over 5 idle seconds" \
+  "$idle_max" "$(tr '\n' ' ' <"$out/game.idle" | sed 's/ $//')" "$(sort -n "$out/bare.idle" | tail -1)" \
+  "$(verdict "$idle_max" 0)"
+
+solver=$("$bin/engine_bench" --benchmark_filter=BM_SolveAllForty --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true 2>/dev/null | awk '/BM_SolveAllForty_median/ { print $2 }')
+printf '%-34s %s ms (median wall time of 5 repetitions)   goal < 20 ms  %s\n' "solver, all forty puzzles" \
+  "$solver" "$(awk -v v="$solver" 'BEGIN { print (v < 20 ? "PASS" : "MISS") }')"
+
+echo
+echo "== Sound (bench/sound_latency.sh)"
+pulse_stop
+"$root/bench/sound_latency.sh" "$build" | tee "$out/sound"
+for sound in move win; do
+  delay=$(awk -v s="$sound" '$1 == s && $2 == "median" { print $3 }' "$out/sound")
+  printf '%-34s %s ms   goal < 50 ms  %s\n' "sound delay, $sound (median)" "$delay" \
+    "$(awk -v v="$delay" 'BEGIN { print (v != "" && v < 50 ? "PASS" : "MISS") }')"
+done
+startup_us=$(awk '/start-up total:/ { print $4 }' "$out/sound")
+printf '%-34s %s us   goal < 10000 us  %s\n' "sound layer at start-up (median)" "$startup_us" \
+  "$(awk -v v="$startup_us" 'BEGIN { print (v != "" && v < 10000 ? "PASS" : "MISS") }')"
