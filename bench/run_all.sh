@@ -12,6 +12,8 @@
 #   - resident memory (VmRSS) 2 s after the window mapped, with a private
 #     PulseAudio null sink serving the game's sound; goal at most 1.2 x;
 #   - CPU ticks (utime + stime) over the 5 idle seconds after that; goal 0;
+#     and again after two moves with sound (first three rounds); wake-ups
+#     (context switches of all threads) are shown beside them;
 # then the solver over all forty puzzles (goal < 20 ms) and the sound delays
 # of bench/sound_latency.sh (goals < 50 ms to the sink, < 10 ms of UI thread).
 set -u
@@ -33,6 +35,7 @@ mkdir -p "$out"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+wakeups() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 stop() {
   kill "$1" 2>/dev/null
@@ -48,17 +51,41 @@ offscreen_round() {
   [ -n "${ms:-}" ] && echo "$ms" >>"$out/$1.offscreen"
 }
 
-# One start on the X server: NAME PROGRAM. Notes start-up, memory, idle ticks.
+# CPU ticks and wake-ups of PID over 5 idle seconds, noted under PREFIX.
+idle_span() {
+  local before=$(ticks "$1") woken=$(wakeups "$1")
+  sleep 5
+  echo $(($(ticks "$1") - before)) >>"$2.idle"
+  echo $(($(wakeups "$1") - woken)) >>"$2.wakeups"
+}
+
+# Restart Level, then the target of Beginner 1 right and back, with sound.
+two_moves() {
+  local window
+  window=$(xdotool search --onlyvisible --pid "$1" | head -n 1)
+  xdotool windowactivate --sync "$window" 2>/dev/null
+  xdotool key ctrl+r
+  sleep 0.3
+  xdotool mousemove --window "$window" 84 195 click 3
+  sleep 0.3
+  xdotool mousemove --window "$window" 140 195 click 1
+  sleep 2
+}
+
+# One start on the X server: NAME PROGRAM ROUND. Notes start-up, memory,
+# idle CPU, and for the game in the first rounds idle CPU after moves.
 x11_round() {
-  local pid ms before
+  local pid ms
   read -r pid ms < <("$bin/startup_probe" --x11 "$2")
   [ -n "${ms:-}" ] || return 0
   echo "$ms" >>"$out/$1.x11"
   sleep 2
   rss_kb "$pid" >>"$out/$1.rss"
-  before=$(ticks "$pid")
-  sleep 5
-  echo $(($(ticks "$pid") - before)) >>"$out/$1.idle"
+  idle_span "$pid" "$out/$1"
+  if [ "$1" = game ] && [ "$3" -le 3 ]; then
+    two_moves "$pid"
+    idle_span "$pid" "$out/moved"
+  fi
   stop "$pid"
 }
 
@@ -69,7 +96,7 @@ for round in $(seq "$rounds"); do
     program=$bin/slidora
     [ "$who" = bare ] && program=$bin/bare_window
     offscreen_round "$who" "$program"
-    x11_round "$who" "$program"
+    x11_round "$who" "$program" "$round"
   done
 done
 
@@ -88,15 +115,19 @@ echo "== Figures (medians of $rounds rounds)"
 ratio_line "start-up offscreen (first frame)" ms offscreen
 ratio_line "start-up Xvfb+openbox (mapped)" ms x11
 ratio_line "memory 2 s after start (VmRSS)" kB rss
-idle_max=$(sort -n "$out/game.idle" | tail -1)
-printf '%-34s game max %s ticks (per run: %s), bare max %s   goal 0  %s\n' "CPU over 5 idle seconds" \
-  "$idle_max" "$(tr '\n' ' ' <"$out/game.idle" | sed 's/ $//')" "$(sort -n "$out/bare.idle" | tail -1)" \
-  "$(verdict "$idle_max" 0)"
-
-solver=$("$bin/engine_bench" --benchmark_filter=BM_SolveAllForty --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true 2>/dev/null | awk '/BM_SolveAllForty_median/ { print $2 }')
-printf '%-34s %s ms (median wall time of 5 repetitions)   goal < 20 ms  %s\n' "solver, all forty puzzles" \
-  "$solver" "$(awk -v v="$solver" 'BEGIN { print (v < 20 ? "PASS" : "MISS") }')"
+idle_line() {
+  local what=$1 prefix=$2 most
+  most=$(sort -n "$out/$prefix.idle" | tail -1)
+  printf '%-34s max %s ticks (runs: %s; wake-ups: %s)   goal 0  %s\n' "$what" "$most" \
+    "$(paste -sd' ' "$out/$prefix.idle")" "$(paste -sd' ' "$out/$prefix.wakeups")" "$(verdict "$most" 0)"
+}
+idle_line "CPU over 5 idle s, game" game
+idle_line "CPU over 5 idle s after moves" moved
+idle_line "CPU over 5 idle s, bare window" bare
+read -r solver solver_cpu < <("$bin/engine_bench" --benchmark_filter=BM_SolveAllForty --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true 2>/dev/null | awk '/BM_SolveAllForty_median/ { print $2, $4 }')
+printf '%-34s %s ms wall, %s ms CPU (medians of 5)   goal < 20 ms  %s\n' "solver, all forty puzzles" \
+  "$solver" "$solver_cpu" "$(awk -v v="$solver" 'BEGIN { print (v < 20 ? "PASS" : "MISS") }')"
 
 echo
 echo "== Sound (bench/sound_latency.sh)"
