@@ -19,7 +19,9 @@ void WindowCentring::Start() {
 void WindowCentring::CentreNow() {
     const QScreen* screen = window_.screen();
     if (screen == nullptr) return;
-    const QSize frame = window_.frameGeometry().size();
+    // While the window manager reparents the window, its frame may read as
+    // smaller than the window itself: that is no frame yet.
+    const QSize frame = window_.frameGeometry().size().expandedTo(window_.size());
     window_.move(CentredFramePosition(screen->geometry(), frame, rule_));
     centredForFrame_ = frame;
 }
@@ -28,7 +30,7 @@ void WindowCentring::Watch() {
     // Without a window manager (or offscreen) the frame never differs from
     // the client area, and the watch simply runs out.
     constexpr int kMaxTicks = 50;
-    const QSize frame = window_.frameGeometry().size();
+    const QSize frame = window_.frameGeometry().size().expandedTo(window_.size());
     if (frame != centredForFrame_) CentreNow();
     if (frame != window_.size() || ++ticks_ >= kMaxTicks) watch_.stop();
 }

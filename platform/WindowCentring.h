@@ -13,7 +13,8 @@ namespace slidora::platform {
 // Centres a top-level window on its screen by its outer (frame) size. The
 // window manager reports the frame only some milliseconds after the window
 // is shown, so the window is centred at once by what is known, and again
-// each time the frame turns out different, for at most half a second.
+// each time the frame turns out different, until the frame is known or half
+// a second has passed.
 class WindowCentring : public QObject {
 public:
     WindowCentring(QWidget& window, Centring rule);

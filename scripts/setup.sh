@@ -8,8 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgtest-dev libbenchmark-dev
-  # libFuzzer and the sanitizer runtimes
-  clang libclang-rt-14-dev
+  # libFuzzer, the sanitizer runtimes, coverage for the fuzz script; X11 headers for the start-up probe
+  clang libclang-rt-14-dev llvm-14 libx11-dev
   # fonts metric-compatible with the ones the windows are designed with
   fontconfig fonts-liberation2 fonts-comic-neue
   # sound: a private sound server for the playback tests

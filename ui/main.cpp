@@ -11,7 +11,13 @@
 
 #include <QApplication>
 
-int main(int argc, char** argv) {
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Runs the game; every object of it is gone when this returns.
+int RunGame(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slidora"));
     // Ties the game's windows to its desktop entry (app.slidora.Slidora.desktop).
@@ -28,4 +34,15 @@ int main(int argc, char** argv) {
     slidora::ui::frmSlidora window(mod, services);
     window.show();
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int exitCode = RunGame(argc, argv);
+    // The system sound library tears its engine down in library finalizers,
+    // racing a thread of its own that may still run: rarely, that crashes
+    // after the game has ended. Nothing is left to save, so leave at once.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }

@@ -42,12 +42,6 @@ viewer_of() {
   return 1
 }
 
-# Presses keys as a player would, in the window given, made active first.
-# (A key sent to one window alone would fail when that key closes it.)
-press() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || true
-  xdotool key "$2"
-}
 
 # Starts the game at PATH; sets game_pid and game (its window).
 start_game() {
@@ -60,7 +54,7 @@ start_game() {
 # F1 in the game's window brings a viewer window named TITLE; sets viewer_pid
 # and takes the screenshot SHOT.
 f1_shows() {
-  press "$game" F1
+  e2e_press "$game" F1
   e2e_wait_window "$1" >/dev/null || e2e_fail "F1 showed no viewer window named $1"
   viewer_pid=$(viewer_of "$game_pid") || e2e_fail "no viewer process under the game"
   E2E_PIDS+=("$viewer_pid")
@@ -70,7 +64,7 @@ f1_shows() {
 
 # The game goes on while help is open: Restart Level, and its window stays.
 game_still_answers() {
-  press "$game" ctrl+r
+  e2e_press "$game" ctrl+r
   sleep 0.5
   kill -0 "$game_pid" || e2e_fail "the game ended"
   xdotool search --onlyvisible --name '^Slidora$' >/dev/null || e2e_fail "the game's window went away"
@@ -78,7 +72,7 @@ game_still_answers() {
 
 # File > Exit ends the game and, with it, the viewer.
 exit_game() {
-  press "$game" alt+f
+  e2e_press "$game" alt+f
   sleep 0.3
   xdotool key x
   wait_process_gone "$game_pid" || e2e_fail "Exit did not end the game"
@@ -92,16 +86,16 @@ f1_shows '^How to Play - Slidora Help$' help-topic-10.png
 game_still_answers
 
 # F1 inside the modal level options dialog: its topic, in the same window.
-press "$game" F2
+e2e_press "$game" F2
 options=$(e2e_wait_window '^Level Options$') || e2e_fail "F2 opened no level options dialog"
 sleep 0.3
-press "$options" F1
+e2e_press "$options" F1
 e2e_wait_window '^Level Options - Slidora Help$' >/dev/null || e2e_fail "F1 in the dialog did not show topic 20"
 [ "$(xdotool search --onlyvisible --name ' - Slidora Help$' | wc -l)" -eq 1 ] || e2e_fail "the viewer opened a second window"
 xdotool search --onlyvisible --name '^Level Options$' >/dev/null || e2e_fail "the dialog closed when help opened"
 sleep 0.5
 e2e_shot "$E2E_TMP/help-topic-20.png"
-press "$options" Return
+e2e_press "$options" Return
 wait_window_gone '^Level Options$' || e2e_fail "the level options dialog did not close on OK"
 exit_game
 

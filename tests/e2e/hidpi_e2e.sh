@@ -21,17 +21,12 @@ xdotool windowactivate --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" ctrl+r
 sleep 0.5
 
-# The field's green is the anchor: its top-left is board picture pixel
-# (19, 19), device pixel (38, 38). Look again until the whole field shows.
+# The board picture's pixel (0, 0), in device pixels: the whole field shows
+# at exactly twice its size (714 x 682) only if it was drawn sharp.
+origin=$(e2e_find_board 2) || e2e_fail "no whole, sharp board field on screen"
+read -r ox oy <<<"$origin"
 shot=$E2E_TMP/scale2.png
-for attempt in $(seq 20); do
-  e2e_shot "$shot"
-  read -r width height fx fy <<<"$(e2e_colour_box "$shot" 24,99,24)"
-  [ "$width" -eq 714 ] && [ "$height" -eq 682 ] && break
-  sleep 0.2
-done
-[ "$width" -eq 714 ] && [ "$height" -eq 682 ] || e2e_fail "no whole, sharp board field on screen ($width x $height)"
-ox=$((fx - 38)) oy=$((fy - 38))  # board picture pixel (0, 0), in device pixels
+e2e_shot "$shot"
 
 # The colours of `count` screen pixels from (x, y) one step (dx, dy) apart,
 # one "r,g,b" a line.

@@ -72,3 +72,28 @@ e2e_pixel() {
 e2e_colour_box() {
   convert "$1" -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" -trim -format '%w %h %X %Y' info:
 }
+
+# Presses keys in the given window, made active first. (A key sent to one
+# window alone fails when that key closes the window.)
+e2e_press() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  xdotool key "$2"
+}
+
+# The board picture's top-left on screen, "x y" in device pixels, at the
+# given scale (default 1). The field's green is the anchor: its top-left is
+# board picture pixel (19, 19). The window may still be settling into its
+# place, so look again until the whole field shows; fail if it never does.
+e2e_find_board() {
+  local scale=${1:-1} shot=$E2E_TMP/board-origin.png attempt width height fx fy
+  for attempt in $(seq 20); do
+    e2e_shot "$shot"
+    read -r width height fx fy <<<"$(e2e_colour_box "$shot" 24,99,24)"
+    if [ "$width" -eq $((357 * scale)) ] && [ "$height" -eq $((341 * scale)) ]; then
+      echo "$((fx - 19 * scale)) $((fy - 19 * scale))"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}

@@ -13,18 +13,10 @@ xdotool windowactivate --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" ctrl+r
 sleep 0.5
 
+origin=$(e2e_find_board) || e2e_fail "no whole board field on screen"
+read -r ox oy <<<"$origin"  # board picture pixel (0, 0)
 shot=$E2E_TMP/start.png
-# The field's green is the anchor: its top-left is board picture pixel (19, 19).
-# The window may still be settling into its centred place: look again until
-# the whole field shows.
-for attempt in $(seq 20); do
-  e2e_shot "$shot"
-  read -r width height fx fy <<<"$(e2e_colour_box "$shot" 24,99,24)"
-  [ "$width" -eq 357 ] && [ "$height" -eq 341 ] && break
-  sleep 0.2
-done
-[ "$width" -eq 357 ] && [ "$height" -eq 341 ] || e2e_fail "no whole board field on screen ($width x $height)"
-ox=$((fx - 19)) oy=$((fy - 19))  # board picture pixel (0, 0)
+e2e_shot "$shot"
 pixel() { e2e_pixel "$1" $((ox + $2)) $((oy + $3)); }
 
 # Beginner 1: the target at column 0 of row 2, its picture from (23, 135).

@@ -62,34 +62,14 @@ wait_game_window() {
   return 1
 }
 
-press() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || true
-  xdotool key "$2"
-}
-
-# The board picture's top-left on screen, "x y", found from the field once
-# the window has settled into its place.
-find_board() {
-  local shot=$E2E_TMP/origin.png attempt width height fx fy
-  for attempt in $(seq 15); do
-    e2e_shot "$shot"
-    read -r width height fx fy <<<"$(e2e_colour_box "$shot" "$green")"
-    if [ "$width" -eq 357 ] && [ "$height" -eq 341 ]; then
-      echo "$((fx - 19)) $((fy - 19))"
-      return 0
-    fi
-    sleep 0.2
-  done
-  return 1
-}
 
 # Where the board is, "x y". Centring is another test's business: a window
 # left partly off the screen is noted and moved into view.
 board_origin() {
-  find_board && return 0
+  e2e_find_board && return 0
   echo "  NOTE: the window is not wholly on the screen ($(xdotool getwindowgeometry "$1" | grep -o 'Position: [0-9,]*')); moved into view" >&2
   xdotool windowmove --sync "$1" 40 40 2>/dev/null || true
-  find_board
+  e2e_find_board
 }
 
 # True once the board pixel (x, y) is field green (or, with "not", is not),
@@ -108,7 +88,7 @@ pixel_becomes() {
 
 # Beginner 1 from Restart Level: the target at column 0 of row 2.
 restart_shows_the_first_puzzle() {
-  press "$1" ctrl+r
+  e2e_press "$1" ctrl+r
   pixel_becomes not 75 159 && pixel_becomes green 131 159
 }
 
@@ -140,7 +120,7 @@ check_case() {
   restart_shows_the_first_puzzle "$window" || e2e_fail "$name: Ctrl+R did not show Beginner 1"
   press_moves_the_target || e2e_fail "$name: a right press did not move the target"
 
-  press "$window" F1
+  e2e_press "$window" F1
   sleep 1
   kill -0 "$pid" 2>/dev/null || e2e_fail "$name: the game ended on F1"
   restart_shows_the_first_puzzle "$window" || e2e_fail "$name: the game stopped answering after F1"
@@ -149,7 +129,7 @@ check_case() {
   [ -z "$viewer" ] || E2E_PIDS+=("$viewer")
 
   local closing=$(now_ms)
-  press "$window" alt+F4
+  e2e_press "$window" alt+F4
   waits_for_exit "$pid" || e2e_fail "$name: Alt+F4 did not end the game within 10 s"
   local ended=$(now_ms) status=0
   wait "$pid" || status=$?
