@@ -2,10 +2,8 @@
 
 #include "platform/RiffWave.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QMediaDevices>
+#include <QCoreApplication>
+#include <QLibrary>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -35,8 +33,8 @@ constexpr auto kSearchWatchInterval = 20ms;
 // takes too. A server that accepts the connection but never answers keeps Qt
 // waiting for 30 s, and the program's exit with it. So the server is first
 // asked with a connection of our own, given a few seconds; Qt is asked only
-// when it has answered. libpulse is loaded already with Qt Multimedia; its
-// handful of entry points is looked up here rather than linked.
+// when it has answered. Its handful of entry points is looked up here rather
+// than linked, so that libpulse too stays out of the program's start-up.
 
 enum class ServerAnswer { Ready, Silent, Absent, Unknown };
 
@@ -111,7 +109,9 @@ ServerAnswer AskPulse(const PulseApi& api) {
 }
 
 ServerAnswer AskSoundServer() {
-    void* library = dlopen("libpulse.so.0", RTLD_LAZY | RTLD_LOCAL);
+    // Kept loaded: Qt Multimedia needs it next, and libpulse is no library
+    // to take out of a running process.
+    void* library = dlopen("libpulse.so.0", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     if (!library) return ServerAnswer::Unknown;
     PulseApi api{};
     const ServerAnswer answer = ResolvePulse(library, api) ? AskPulse(api) : ServerAnswer::Unknown;
@@ -119,12 +119,20 @@ ServerAnswer AskSoundServer() {
     return answer;
 }
 
-QAudioFormat PcmFormat(int rate, int channels, int bits) {
-    QAudioFormat format;
-    format.setSampleRate(rate);
-    format.setChannelCount(channels);
-    format.setSampleFormat(bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    return format;
+// ---- the output module -----------------------------------------------------
+//
+// Loaded on the worker thread, once the server has answered, and never
+// unloaded: the objects it makes run its code until the program ends.
+std::unique_ptr<SoundOutput> FindOutputInModule(const QString& folder) {
+    QLibrary module(folder + '/' + QLatin1String(kSoundOutputModule));
+    const auto make = reinterpret_cast<SoundOutputFactory>(module.resolve(kSoundOutputFactoryName));
+    if (!make) {
+        qWarning("No sound: %s", qPrintable(module.errorString()));
+        return nullptr;
+    }
+    std::unique_ptr<SoundOutput> output(make());
+    if (!output || !output->Find()) return nullptr;
+    return output;
 }
 
 }  // namespace
@@ -138,11 +146,11 @@ struct SoundPlayer::OutputSearch {
     bool askingQt = false;
     bool done = false;
     bool abandoned = false;
-    QAudioDevice device;
+    std::unique_ptr<SoundOutput> output;
 };
 
 // Runs on the worker thread.
-void SoundPlayer::Search(const std::shared_ptr<OutputSearch>& search) {
+void SoundPlayer::Search(const std::shared_ptr<OutputSearch>& search, const QString& moduleFolder) {
     const ServerAnswer answer = AskSoundServer();
     {
         std::lock_guard lock(search->mutex);
@@ -154,11 +162,9 @@ void SoundPlayer::Search(const std::shared_ptr<OutputSearch>& search) {
         }
         search->askingQt = true;
     }
-    // Safe off the UI thread: Qt builds its device registry under a lock and
-    // hands back a QAudioDevice, an implicitly shared value.
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    std::unique_ptr<SoundOutput> output = FindOutputInModule(moduleFolder);
     std::lock_guard lock(search->mutex);
-    search->device = device;
+    search->output = std::move(output);
     search->done = true;
     search->ended.notify_all();
 }
@@ -176,8 +182,9 @@ SoundPlayer::~SoundPlayer() {
     if (!search_) return;
     std::unique_lock lock(search_->mutex);
     search_->abandoned = true;
-    // Once the server has answered, Qt's part of the search takes
-    // milliseconds; letting it end keeps it clear of the program's exit.
+    // Once the server has answered, loading the output module and Qt's
+    // part of the search take milliseconds; letting them end keeps them
+    // clear of the program's exit.
     search_->ended.wait_for(lock, kSearchWindUp, [this] { return search_->done || !search_->askingQt; });
 }
 
@@ -185,7 +192,9 @@ void SoundPlayer::FindOutput() {
     if (output_ != Output::NotLookedFor) return;
     search_ = std::make_shared<OutputSearch>();
     try {
-        std::thread(&SoundPlayer::Search, search_).detach();
+        // The program's folder is read here: the worker may outlive the
+        // application object.
+        std::thread(&SoundPlayer::Search, search_, QCoreApplication::applicationDirPath()).detach();
         output_ = Output::LookingFor;
         searchWatch_.start();
     } catch (const std::system_error&) {
@@ -197,25 +206,23 @@ void SoundPlayer::CheckOnSearch() {
     if (output() == Output::LookingFor) return;
     searchWatch_.stop();
     // Unless a play has been first.
-    if (output_ == Output::Ready && !sink_) WarmUp();
+    if (output_ == Output::Ready && !warmedUp_) WarmUp();
 }
 
 // Qt's first sink costs several milliseconds more than later ones: pay that
 // now, while the player looks at the board, rather than at the first move.
 void SoundPlayer::WarmUp() {
-    QBuffer nothing;
-    nothing.open(QIODevice::ReadOnly);
-    QAudioSink sink(device_, PcmFormat(22050, 1, 16));
-    sink.start(&nothing);
-    sink.stop();
+    warmedUp_ = true;
+    device_->Start({}, PcmFormat{.sampleRate = 22050, .channels = 1, .bitsPerSample = 16});
+    device_->Stop();
 }
 
 SoundPlayer::Output SoundPlayer::output() {
     if (output_ != Output::LookingFor) return output_;
     std::lock_guard lock(search_->mutex);
     if (search_->done) {
-        device_ = search_->device;
-        output_ = device_.isNull() ? Output::Unavailable : Output::Ready;
+        device_ = std::move(search_->output);
+        output_ = device_ ? Output::Ready : Output::Unavailable;
     }
     return output_;
 }
@@ -233,14 +240,9 @@ bool SoundPlayer::PlaySoundA(std::span<const std::uint8_t> sound, void* /*module
 }
 
 bool SoundPlayer::Start(const RiffWave& wave) {
-    buffer_ = std::make_unique<QBuffer>();
-    buffer_->setData(reinterpret_cast<const char*>(wave.pcm.data()), static_cast<qsizetype>(wave.pcm.size()));
-    buffer_->open(QIODevice::ReadOnly);
-    sink_ = std::make_unique<QAudioSink>(device_, PcmFormat(wave.sampleRate, wave.channels, wave.bitsPerSample));
-    // Left to run out on its own: the sink reports Idle well before the last
-    // samples are heard, so stopping it then would clip the sound.
-    sink_->start(buffer_.get());
-    if (sink_->error() == QAudio::NoError) return true;
+    warmedUp_ = true;
+    const PcmFormat format{.sampleRate = wave.sampleRate, .channels = wave.channels, .bitsPerSample = wave.bitsPerSample};
+    if (device_->Start(wave.pcm, format)) return true;
     // The output has gone (the server died, say): stay quiet from now on
     // rather than fail, and warn, at every move.
     Stop();
@@ -249,10 +251,7 @@ bool SoundPlayer::Start(const RiffWave& wave) {
 }
 
 void SoundPlayer::Stop() {
-    // The sink first: it must not outlive the buffer it reads.
-    if (sink_) sink_->stop();
-    sink_.reset();
-    buffer_.reset();
+    if (device_) device_->Stop();
 }
 
 }  // namespace slidora::platform

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QAudioDevice>
+#include "platform/SoundOutput.h"
+
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <cstdint>
 #include <memory>
 #include <span>
-
-class QAudioSink;
-class QBuffer;
 
 namespace slidora::platform {
 
@@ -26,8 +25,10 @@ inline constexpr unsigned SND_MEMORY = 0x0004;  // `sound` is a WAVE image in me
 // Finding the sound output can block for half a minute when the sound server
 // hangs, so it is looked for on a worker thread, never on the caller's: the
 // search starts once the event loop runs (or at the first play), and sounds
-// asked for before it has ended are skipped. Without a usable output every
-// play is skipped quietly.
+// asked for before it has ended are skipped. The output itself comes from the
+// module slidora_sound_output beside the program, loaded by that search.
+// Without a usable output, or without the module, every play is skipped
+// quietly.
 class SoundPlayer : public QObject {
     Q_OBJECT
 
@@ -50,7 +51,7 @@ public:
 
 private:
     struct OutputSearch;  // shared with the worker thread
-    static void Search(const std::shared_ptr<OutputSearch>& search);
+    static void Search(const std::shared_ptr<OutputSearch>& search, const QString& moduleFolder);
 
     void CheckOnSearch();
     void WarmUp();
@@ -60,11 +61,9 @@ private:
     std::shared_ptr<OutputSearch> search_;
     QTimer searchWatch_;
     Output output_ = Output::NotLookedFor;
-    QAudioDevice device_;
-    // The sink reads from the buffer until it is deleted: it is declared
-    // after the buffer so it goes first.
-    std::unique_ptr<QBuffer> buffer_;
-    std::unique_ptr<QAudioSink> sink_;
+    // Made by the module, which stays loaded for as long as the program runs.
+    std::unique_ptr<SoundOutput> device_;
+    bool warmedUp_ = false;
 };
 
 }  // namespace slidora::platform

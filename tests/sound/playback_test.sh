@@ -9,6 +9,8 @@
 #                    says at most one line about it, and ends cleanly
 #     frozen_server  a server that takes the connection and never answers:
 #                    the same, and the program still ends at once
+#     no_module      a live server, but no sound output module beside the
+#                    program: silence, at most one line about it, a clean end
 # Exits 77 (skipped) when what the case needs cannot be had here.
 set -u
 case_name=$1 probe=$2 waves=$3
@@ -118,8 +120,22 @@ time.sleep(600)' "$socket" &
     check "at most one line on stderr" [ "$(wc -l <"$work/err")" -le 1 ]
 }
 
+no_module() {
+    pulse_start "$work" || { echo "SKIP: cannot start a PulseAudio server here"; exit 77; }
+    # The probe alone in a folder of its own: the module is looked for
+    # beside the program.
+    mkdir "$work/alone"
+    cp "$probe" "$work/alone/"
+    probe="$work/alone/$(basename "$probe")"
+    run_probe --wait 5000 --hold 200 --repeat 20 "$waves/102.wav"
+    check "the probe ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
+    check "no output was found" grep -q "^output: unavailable" "$work/out"
+    check "all 20 plays came back false" [ "$(plays false)" -eq 20 ]
+    check "at most one line on stderr ($(wc -l <"$work/err"))" [ "$(wc -l <"$work/err")" -le 1 ]
+}
+
 case "$case_name" in
-    playback | no_server | frozen_server) "$case_name" ;;
+    playback | no_server | frozen_server | no_module) "$case_name" ;;
     *) echo "unknown case $case_name"; exit 2 ;;
 esac
 [ "$failures" -eq 0 ]
