@@ -19,6 +19,9 @@ set(SLIDORA_INSTALL_PROGRAMDIR lib/slidora CACHE STRING
     "Folder under the prefix that holds the game, its help viewer and its help file")
 
 install(TARGETS slidora slidora-help RUNTIME DESTINATION ${SLIDORA_INSTALL_PROGRAMDIR})
+# The sound output module: the game loads it from its own folder when it first
+# looks for a sound device.
+install(TARGETS slidora_sound_output LIBRARY DESTINATION ${SLIDORA_INSTALL_PROGRAMDIR})
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Slidora.HLP DESTINATION ${SLIDORA_INSTALL_PROGRAMDIR})
 
 # The link is made here and installed as it is; it dangles in the build tree.

@@ -24,6 +24,7 @@ prefix=$tmp/prefix
 
 # --- Exactly these files, nothing more --------------------------------------
 expected=("$bindir/slidora" "$programdir/slidora" "$programdir/slidora-help" "$programdir/Slidora.HLP"
+          "$programdir/libslidora_sound_output.so"
           "$datadir/applications/$app_id.desktop" "$datadir/metainfo/$app_id.metainfo.xml")
 for size in "${icon_sizes[@]}"; do expected+=("$datadir/icons/hicolor/${size}x$size/apps/$app_id.png"); done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) \
