@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TwipsPlacement.h"
+
 #include <gtest/gtest.h>
 
 namespace slidora {
@@ -76,23 +78,12 @@ TEST(AboutDialog, ControlsStandWhereTheDesignPutsThem) {
     EXPECT_EQ(dialog.windowTitle(), "About Slidora");
     EXPECT_EQ(dialog.size(), platform::TwipsSize(3840, 2190));
     EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(255, 255, 128));
-    struct Placement {
-        const char* name;
-        int left;
-        int top;
-        int width;
-        int height;
-    };
-    const Placement design[] = {
-        {"imgIcon1", 120, 240, 480, 480},
-        {"lblTitle", 840, 240, 2175, 375},
-        {"imgIcon2", 3240, 240, 480, 480},
-        {"btnOK", 1440, 1560, 975, 495},
-    };
-    for (const Placement& p : design) {
-        EXPECT_EQ(Find<QWidget>(dialog, p.name)->geometry(), platform::TwipsRect(p.left, p.top, p.width, p.height))
-            << p.name;
-    }
+    testing::ExpectTwipsPlaces(dialog, {
+        {"imgIcon1", nullptr, 120, 240, 480, 480},
+        {"lblTitle", nullptr, 840, 240, 2175, 375},
+        {"imgIcon2", nullptr, 3240, 240, 480, 480},
+        {"btnOK", nullptr, 1440, 1560, 975, 495},
+    });
     // The credit line runs across the middle, between the top row and OK.
     const QRect credit = Find<QLabel>(dialog, "lblCredit")->geometry();
     EXPECT_GE(credit.top(), platform::TwipsToPixels(240 + 480));

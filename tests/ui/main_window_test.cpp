@@ -2,6 +2,7 @@
 // shortcuts, moves by mouse, the pointer rule and shut-down.
 
 #include "MainWindowFixture.h"
+#include "TwipsPlacement.h"
 #include "platform/Resources.h"
 #include "platform/Twips.h"
 
@@ -34,17 +35,13 @@ TEST_F(MainWindowTest, StartsEmptyWithEveryMenuItemEnabled) {
 }
 
 TEST_F(MainWindowTest, ElementsSitAtTheirTwipsPlacesInTheirStackingOrder) {
-    struct Place {
-        const char* name;
-        int left, top, width, height;
-    };
-    for (const Place& p : {Place{"imgBoard", 120, 240, 5685, 5685}, Place{"lblMoves", 4560, 240, 975, 375},
-                           Place{"Label2", 3720, 240, 855, 375}, Place{"Label3", 600, 240, 855, 375},
-                           Place{"lblLevel", 1440, 240, 2295, 375}}) {
-        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(p.name));
-        ASSERT_NE(widget, nullptr) << p.name;
-        EXPECT_EQ(widget->geometry(), platform::TwipsRect(p.left, p.top, p.width, p.height)) << p.name;
-    }
+    testing::ExpectTwipsPlaces(*window->centralWidget(), {
+        {"imgBoard", nullptr, 120, 240, 5685, 5685},
+        {"lblMoves", nullptr, 4560, 240, 975, 375},
+        {"Label2", nullptr, 3720, 240, 855, 375},
+        {"Label3", nullptr, 600, 240, 855, 375},
+        {"lblLevel", nullptr, 1440, 240, 2295, 375},
+    });
     // Children are drawn in order: the board lowest, then piece 0 to 15, then
     // the labels, lblMoves on top.
     QStringList order;

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TwipsPlacement.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,7 +32,7 @@ TEST(RandomLevel, DrawsMapOntoTheWholeRange) {
     EXPECT_EQ(frmOptions::ValueFromDraw(0.87499, 8), 7);
 }
 
-class OptionsDialog : public testing::Test {
+class OptionsDialog : public ::testing::Test {
 protected:
     OptionsDialog() {
         for (int i = 0; i < kLevelCount; ++i) mod_.levelNames[i] = kLevelNames[i];
@@ -197,21 +199,12 @@ TEST_F(OptionsDialog, EnterOnAScrollBarPressesNothing) {
     dialog.hide();
 }
 
-struct Placement {
-    const char* name;
-    const char* container;
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
 TEST_F(OptionsDialog, ControlsStandWhereTheDesignPutsThem) {
     const frmOptions dialog(mod_, random_);
     EXPECT_EQ(dialog.windowTitle(), "Level Options");
     EXPECT_EQ(dialog.size(), platform::TwipsSize(4695, 2610));
     EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(255, 224, 192));
-    const Placement design[] = {
+    testing::ExpectTwipsPlaces(dialog, {
         {"Frame1", nullptr, 120, 240, 2055, 1575},
         {"hscrLevelVal", "Frame1", 240, 480, 1575, 255},
         {"lblLevelName", "Frame1", 240, 960, 1575, 375},
@@ -222,14 +215,7 @@ TEST_F(OptionsDialog, ControlsStandWhereTheDesignPutsThem) {
         {"lblHarder", "fraDifficulty", 1200, 1080, 615, 255},
         {"btnOK", nullptr, 120, 2040, 855, 375},
         {"btnRandomGame", nullptr, 2880, 2040, 1695, 375},
-    };
-    for (const Placement& p : design) {
-        const auto* control = Find<QWidget>(dialog, p.name);
-        ASSERT_NE(control, nullptr);
-        const QString container = p.container != nullptr ? QString::fromLatin1(p.container) : QString();
-        EXPECT_EQ(control->parentWidget()->objectName(), container) << p.name;
-        EXPECT_EQ(control->geometry(), platform::TwipsRect(p.left, p.top, p.width, p.height)) << p.name;
-    }
+    });
 }
 
 TEST_F(OptionsDialog, TextsFontsAndColours) {

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TwipsPlacement.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,7 +54,7 @@ TEST(WinScore, ParText) {
     EXPECT_EQ(frmWinGame::ParFromText("99999999999999"), 0);
 }
 
-class WinDialog : public testing::Test {
+class WinDialog : public ::testing::Test {
 protected:
     WinDialog() {
         for (int i = 0; i < kLevelCount; ++i) mod_.levelNames[i] = kLevelNames[i];
@@ -158,32 +160,23 @@ TEST_F(WinDialog, EnterPressesTheButtonClickedLast) {
     EXPECT_FALSE(dialog.isVisible());
 }
 
-struct Placement {
-    const char* name;
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
 TEST_F(WinDialog, ControlsStandWhereTheDesignPutsThem) {
     const frmWinGame dialog(mod_);
     EXPECT_EQ(dialog.windowTitle(), "You Win!!");
     EXPECT_EQ(dialog.size(), platform::TwipsSize(5625, 4290));
     EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(192, 192, 255));
-    const Placement design[] = {
-        {"Image2", 0, 0, 4125, 1920},          {"Label1", 600, 240, 2175, 375},
-        {"Label2", 1200, 600, 2175, 375},      {"Label15", 1560, 960, 2295, 375},
-        {"Image1", 3000, 1680, 2445, 2580},    {"lblScore", 4080, 2400, 960, 495},
-        {"btnOption0", 120, 2160, 2295, 375},  {"btnOption1", 120, 2640, 2295, 375},
-        {"btnOption2", 120, 3120, 2295, 375},  {"btnOption3", 120, 3720, 855, 375},
-    };
-    for (const Placement& p : design) {
-        const auto* control = dialog.findChild<QWidget*>(QString::fromLatin1(p.name));
-        ASSERT_NE(control, nullptr) << p.name;
-        EXPECT_EQ(control->parentWidget(), &dialog) << p.name;
-        EXPECT_EQ(control->geometry(), platform::TwipsRect(p.left, p.top, p.width, p.height)) << p.name;
-    }
+    testing::ExpectTwipsPlaces(dialog, {
+        {"Image2", nullptr, 0, 0, 4125, 1920},
+        {"Label1", nullptr, 600, 240, 2175, 375},
+        {"Label2", nullptr, 1200, 600, 2175, 375},
+        {"Label15", nullptr, 1560, 960, 2295, 375},
+        {"Image1", nullptr, 3000, 1680, 2445, 2580},
+        {"lblScore", nullptr, 4080, 2400, 960, 495},
+        {"btnOption0", nullptr, 120, 2160, 2295, 375},
+        {"btnOption1", nullptr, 120, 2640, 2295, 375},
+        {"btnOption2", nullptr, 120, 3120, 2295, 375},
+        {"btnOption3", nullptr, 120, 3720, 855, 375},
+    });
 }
 
 TEST_F(WinDialog, TextsAndFonts) {
