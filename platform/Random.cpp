@@ -4,20 +4,16 @@
 
 namespace slidora::platform {
 
-namespace {
-
-std::uint64_t ClockTicks() {
+std::uint64_t Random::ClockTicks() {
     return static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
-}  // namespace
-
 Random::Random() { Randomize(); }
 
-Random::Random(std::uint64_t seed) : engine_(seed) {}
+Random::Random(std::uint64_t seed, Clock clock) : clock_(clock), engine_(seed) {}
 
 void Random::Randomize() {
-    const std::uint64_t ticks = ClockTicks();
+    const std::uint64_t ticks = clock_();
     ++reseedCount_;
     std::seed_seq seeds{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32),
                         static_cast<std::uint32_t>(reseedCount_), static_cast<std::uint32_t>(engine_())};

@@ -9,8 +9,14 @@ namespace slidora::platform {
 // from the clock whenever the player asks for a random puzzle.
 class Random {
 public:
+    // Where reseeds take their time from.
+    using Clock = std::uint64_t (*)();
+    static std::uint64_t ClockTicks();
+
     Random();
-    explicit Random(std::uint64_t seed);
+    // A generator started from `seed`. A run that must be replayed passes a
+    // clock that always answers the same, so its reseeds repeat too.
+    explicit Random(std::uint64_t seed, Clock clock = &ClockTicks);
 
     // Reseeds from the clock. Two calls within one clock tick still give
     // different seeds, so every reseed starts a new sequence.
@@ -20,6 +26,7 @@ public:
     double Rnd();
 
 private:
+    Clock clock_ = &ClockTicks;
     std::mt19937_64 engine_;
     std::uint64_t reseedCount_ = 0;
 };

@@ -3,9 +3,9 @@
 //   slidora_monkey [--events N] [--seed S]
 //
 // The seed comes from --seed, else SLIDORA_MONKEY_SEED, else the clock, and
-// is printed first so that a failing run can be replayed. (Random Level in
-// the options dialog reseeds from the clock, so a replay that presses it may
-// part ways there; the monkey prints what it chose.)
+// is printed first so that a failing run can be replayed. The game's random
+// numbers come from the same seed and a stopped clock, so Random Level in the
+// options dialog replays too.
 
 #include "Monkey.h"
 #include "help/ContextIDs.h"
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     slidora::platform::HelpBridge helpBridge{helpTransport};
     slidora::help::ContextIDs help{helpBridge};
     slidora::platform::SoundPlayer sound;
-    slidora::platform::Random random{settings.seed};
+    slidora::platform::Random random{settings.seed, [] { return std::uint64_t{0}; }};
     slidora::ui::GameServices services{sound, help, helpBridge, random};
     slidora::ui::frmSlidora window(mod, services);
     window.show();

@@ -54,5 +54,21 @@ TEST(Random, TheSeedComesFromTheClock) {
     EXPECT_NE(Draws(first, 4), Draws(second, 4));
 }
 
+TEST(Random, AStoppedClockReplaysTheReseedsToo) {
+    // What a replayed test run relies on: same seed, same clock, same draws,
+    // however far apart in time the two runs reseed.
+    constexpr Random::Clock kStopped = [] { return std::uint64_t{42}; };
+    Random first(7, kStopped);
+    Random second(7, kStopped);
+    first.Randomize();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    second.Randomize();
+    EXPECT_EQ(Draws(first, 4), Draws(second, 4));
+    // And each reseed still moves on to a sequence of its own.
+    const std::vector<double> afterOne = Draws(first, 4);
+    first.Randomize();
+    EXPECT_NE(Draws(first, 4), afterOne);
+}
+
 }  // namespace
 }  // namespace slidora::platform
