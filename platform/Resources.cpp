@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPixmap>
 
 namespace slidora::platform {
@@ -14,10 +15,14 @@ QString ResourcePath(const char* kind, int id, const char* extension) {
     return QStringLiteral(":/res/%1/%2.%3").arg(QLatin1String(kind)).arg(id).arg(QLatin1String(extension));
 }
 
+// Reads the file as `format` only. Left to guess, Qt would load every
+// image plugin it has to ask each whether it knows the file: four libraries
+// and a good part of the start-up for icons whose format is known.
 QImage LoadImageFile(const QString& path, const char* format) {
-    QImage image;
-    if (QFile::exists(path)) image.load(path, format);
-    return image;
+    if (!QFile::exists(path)) return {};
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 bool DoubleArtWanted(qreal devicePixelRatio) {
