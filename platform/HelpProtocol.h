@@ -1,7 +1,7 @@
 #pragma once
 
 // A help request as the game hands it to the help viewer, and its form on
-// the local socket between them. Requests are data only. QtCore only: the
+// the pipe between them. Requests are data only. QtCore only: the
 // viewer program builds this file too.
 
 #include <QByteArray>
@@ -46,7 +46,7 @@ QByteArray EncodeHelpRequest(const HelpRequest& request);
 class HelpRequestDecoder {
 public:
     // Appends bytes and moves every complete request into out. False once the
-    // stream has broken the protocol; the connection should then be closed.
+    // stream has broken the protocol; the reader should then stop reading.
     bool Feed(const QByteArray& bytes, std::vector<HelpRequest>& out);
 
 private:

@@ -2,12 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QProcess>
-#include <QRandomGenerator>
-
-#include <sys/socket.h>
 
 #include <cstdio>
 #include <utility>
@@ -15,39 +10,34 @@
 namespace slidora::platform {
 namespace {
 
-// Requests beyond this many, while the viewer is still starting, push out
-// the oldest: the player only cares about the latest ones.
-constexpr std::size_t kMaxPending = 32;
 constexpr int kExitGraceMs = 2000;
-
-// The process id at the other end of a local socket, or -1.
-qint64 PeerProcessId(const QLocalSocket& socket) {
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    const auto fd = static_cast<int>(socket.socketDescriptor());
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return -1;
-    return credentials.pid;
-}
 
 }  // namespace
 
 HelpViewerProcess::HelpViewerProcess(HelpViewerLaunch launch) : launch_(std::move(launch)) {}
 
 HelpViewerProcess::~HelpViewerProcess() {
-    if (server_) server_->close();
-    if (socket_) {
-        // The viewer leaves when its game's connection closes.
-        socket_->flush();
-        if (socket_->bytesToWrite() > 0) socket_->waitForBytesWritten(200);
-        socket_->disconnectFromServer();
-    }
-    if (ViewerRunning() && !process_->waitForFinished(kExitGraceMs)) {
-        process_->kill();
-        process_->waitForFinished(kExitGraceMs);
+    if (!ViewerRunning()) return;
+    QProcess* viewer = std::exchange(process_, nullptr);
+    viewer->disconnect(this);
+    // The viewer leaves when its standard input ends; one that does not is
+    // not left behind.
+    viewer->closeWriteChannel();
+    if (!viewer->waitForFinished(kExitGraceMs)) {
+        viewer->kill();
+        viewer->waitForFinished(kExitGraceMs);
     }
 }
 
 bool HelpViewerProcess::ViewerRunning() const { return process_ && process_->state() != QProcess::NotRunning; }
+
+qint64 HelpViewerProcess::ViewerProcessId() const { return ViewerRunning() ? process_->processId() : 0; }
+
+qint64 HelpViewerProcess::BytesWaiting() const {
+    qint64 bytes = process_ ? process_->bytesToWrite() : 0;
+    for (const auto& frame : pending_) bytes += frame.size();
+    return bytes;
+}
 
 void HelpViewerProcess::Deliver(const HelpRequest& request) {
     if (request.command == HELP_QUIT) {
@@ -59,7 +49,6 @@ void HelpViewerProcess::Deliver(const HelpRequest& request) {
     if (pending_.size() >= kMaxPending) pending_.pop_front();
     pending_.push_back(EncodeHelpRequest(request));
     SendPending();
-    if (socket_ && request.command == HELP_QUIT) socket_->flush();
 }
 
 QString HelpViewerProcess::Program() const {
@@ -73,16 +62,16 @@ bool HelpViewerProcess::StartViewer() {
         WarnOnce(QStringLiteral("slidora: no help viewer at %1").arg(program));
         return false;
     }
-    if (!Listen()) return false;
     Forget();
     process_ = new QProcess(this);
     process_->setProgram(program);
-    process_->setArguments(QStringList{QStringLiteral("--connect"), serverName_} + launch_.extraArguments);
-    process_->setStandardInputFile(QProcess::nullDevice());
+    process_->setArguments(QStringList{QStringLiteral("--serve")} + launch_.extraArguments);
+    // Standard input stays a pipe from this process: the requests' only way in.
     process_->setStandardOutputFile(launch_.outputFile.isEmpty() ? QProcess::nullDevice() : launch_.outputFile,
                                     QIODevice::Append);
     process_->setStandardErrorFile(QProcess::nullDevice());
     QProcess* started = process_;
+    connect(process_, &QProcess::bytesWritten, this, &HelpViewerProcess::SendPending);
     connect(process_, &QProcess::finished, this, [this, started] {
         if (process_ == started) Forget();
     });
@@ -92,55 +81,20 @@ bool HelpViewerProcess::StartViewer() {
         Forget();
     });
     process_->start();
-    return true;
+    return process_ != nullptr;
 }
 
-bool HelpViewerProcess::Listen() {
-    if (server_) return true;
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    serverName_ = QStringLiteral("slidora-help-%1-%2")
-                      .arg(QCoreApplication::applicationPid())
-                      .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-    if (!server_->listen(serverName_)) {
-        WarnOnce(QStringLiteral("slidora: cannot reach the help viewer: %1").arg(server_->errorString()));
-        delete server_;
-        server_ = nullptr;
-        return false;
-    }
-    connect(server_, &QLocalServer::newConnection, this, &HelpViewerProcess::Accept);
-    return true;
-}
-
-void HelpViewerProcess::Accept() {
-    while (QLocalSocket* incoming = server_->nextPendingConnection()) {
-        // Only the viewer this object started gets the requests.
-        if (socket_ || !ViewerRunning() || PeerProcessId(*incoming) != process_->processId()) {
-            incoming->abort();
-            incoming->deleteLater();
-            continue;
-        }
-        socket_ = incoming;
-        connect(incoming, &QLocalSocket::disconnected, this, [this, incoming] {
-            if (socket_ == incoming) socket_ = nullptr;
-            incoming->deleteLater();
-        });
-        SendPending();
-    }
-}
-
+// The queue goes to the process only once the pipe has taken everything
+// before it: a viewer that stops reading then holds the game to one queue's
+// worth of requests, and the queue keeps the latest.
 void HelpViewerProcess::SendPending() {
-    if (!socket_) return;
-    for (const auto& frame : pending_) socket_->write(frame);
+    if (!process_ || process_->bytesToWrite() > 0) return;
+    for (const auto& frame : pending_) process_->write(frame);
     pending_.clear();
 }
 
 void HelpViewerProcess::Forget() {
     pending_.clear();
-    if (QLocalSocket* socket = std::exchange(socket_, nullptr)) {
-        socket->abort();
-        socket->deleteLater();
-    }
     if (process_) {
         process_->disconnect(this);
         process_->deleteLater();

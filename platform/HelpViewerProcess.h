@@ -1,8 +1,8 @@
 #pragma once
 
 // The transport to the help viewer program: one viewer per game instance,
-// started on the first request that needs it, spoken to over a local socket.
-// Nothing here waits for the viewer: requests queue until it has connected.
+// started on the first request that needs it, spoken to through its standard
+// input. Nothing here waits for the viewer: requests queue until it reads.
 
 #include "platform/HelpBridge.h"
 
@@ -12,42 +12,42 @@
 
 #include <deque>
 
-class QLocalServer;
-class QLocalSocket;
 class QProcess;
 
 namespace slidora::platform {
 
 struct HelpViewerLaunch {
     QString program;            // empty: "slidora-help" in the game's folder
-    QStringList extraArguments; // passed after the connection's own
+    QStringList extraArguments; // passed after the transport's own
     QString outputFile;         // the viewer's standard output; empty: discarded
 };
 
 class HelpViewerProcess : public QObject, public HelpTransport {
 public:
+    // Requests beyond this many, while the viewer has not taken the earlier
+    // ones, push out the oldest: the player only cares about the latest ones.
+    static constexpr std::size_t kMaxPending = 32;
+
     explicit HelpViewerProcess(HelpViewerLaunch launch = {});
     ~HelpViewerProcess() override;
 
     void Deliver(const HelpRequest& request) override;
 
     bool ViewerRunning() const;
-    QString ServerName() const { return serverName_; }
+    // The viewer's process id while it runs, else 0.
+    qint64 ViewerProcessId() const;
+    // Bytes of requests the viewer has not taken into its pipe yet.
+    qint64 BytesWaiting() const;
 
 private:
     bool StartViewer();
-    bool Listen();
-    void Accept();
     void SendPending();
     void Forget();
     void WarnOnce(const QString& message);
     QString Program() const;
 
     HelpViewerLaunch launch_;
-    QString serverName_;
-    QLocalServer* server_ = nullptr;  // children of this object
-    QProcess* process_ = nullptr;
-    QLocalSocket* socket_ = nullptr;
+    QProcess* process_ = nullptr;  // a child of this object
     std::deque<QByteArray> pending_;
     bool warned_ = false;
 };

@@ -1,26 +1,32 @@
 // slidora-help: the game's help viewer.
 //
-//   slidora-help --connect SERVER [--report]   serve the game that started it
+//   slidora-help --serve [--report]            serve the game that started it:
+//                                              requests come on standard input
 //   slidora-help [--report] FILE [CONTEXT]     show a help file, e.g. to proof it
 //
 // With --report every step is written to standard output, one line each.
 
 #include "help/viewer/HelpViewer.h"
+#include "help/viewer/RequestReader.h"
 #include "platform/HelpProtocol.h"
 
 #include <QApplication>
-#include <QLocalSocket>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 using slidora::helpviewer::HelpViewer;
+using slidora::helpviewer::RequestReader;
 using slidora::platform::HelpRequest;
 
 struct Options {
-    QString server;
+    bool serve = false;
     QString file;
     std::optional<std::uint32_t> context;
     bool report = false;
@@ -33,11 +39,12 @@ Options ReadOptions(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--report")) options.report = true;
-        else if (argument == QLatin1String("--connect") && i + 1 < arguments.size()) options.server = arguments[++i];
+        else if (argument == QLatin1String("--serve")) options.serve = true;
         else if (argument.startsWith(QLatin1String("--"))) options.valid = false;
         else positional << argument;
     }
-    if (options.server.isEmpty() == positional.isEmpty() || positional.size() > 2) options.valid = false;
+    // Either the game's requests or a file, never both.
+    if (options.serve != positional.isEmpty() || positional.size() > 2) options.valid = false;
     if (!positional.isEmpty()) options.file = positional[0];
     if (positional.size() == 2) {
         bool ok = false;
@@ -47,41 +54,49 @@ Options ReadOptions(const QStringList& arguments) {
     return options;
 }
 
+// A standard stream closed at start would hand its number to the first file
+// Qt opens, and requests would be read from it, or reports written into it.
+void KeepStandardStreamsOpen() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (::fcntl(fd, F_GETFD) == -1 && ::open("/dev/null", O_RDWR) != fd) return;
+}
+
 void ReportLine(const QString& line) {
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }
 
-// Reads the game's requests until the game goes away, then quits.
-void ServeGame(const QString& server, HelpViewer& viewer, QLocalSocket& socket) {
-    auto decoder = std::make_shared<slidora::platform::HelpRequestDecoder>();
-    QObject::connect(&socket, &QLocalSocket::readyRead, &socket, [&viewer, &socket, decoder] {
-        std::vector<HelpRequest> requests;
-        const bool sound = decoder->Feed(socket.readAll(), requests);
-        for (const auto& request : requests) viewer.Handle(request);
-        if (!sound) socket.abort();
-    });
-    QObject::connect(&socket, &QLocalSocket::disconnected, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&socket, &QLocalSocket::errorOccurred, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    socket.connectToServer(server);
+// Serving the game ends when the game goes away (its end of the pipe closes)
+// or sends something that is not a request: the viewer then quits.
+RequestReader::Ended QuitWhenRequestsEnd(const HelpViewer::Report& report) {
+    return [report](RequestReader::End end) {
+        if (report) report(end == RequestReader::End::Closed ? QStringLiteral("requests ended")
+                                                             : QStringLiteral("requests damaged"));
+        // Queued: the stream may end before the event loop has started.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepStandardStreamsOpen();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slidora Help"));
     const Options options = ReadOptions(QApplication::arguments());
     if (!options.valid) {
-        std::fprintf(stderr, "usage: slidora-help --connect SERVER [--report]\n"
+        std::fprintf(stderr, "usage: slidora-help --serve [--report]\n"
                              "       slidora-help [--report] FILE [CONTEXT]\n");
         return 2;
     }
-    HelpViewer viewer(options.report ? HelpViewer::Report(ReportLine) : HelpViewer::Report());
+    const HelpViewer::Report report = options.report ? HelpViewer::Report(ReportLine) : HelpViewer::Report();
+    HelpViewer viewer(report);
     viewer.SetQuitAction([] { QCoreApplication::quit(); });
-    QLocalSocket socket;
-    if (!options.server.isEmpty()) {
-        ServeGame(options.server, viewer, socket);
+    std::optional<RequestReader> reader;
+    if (options.serve) {
+        reader.emplace(
+            STDIN_FILENO, [&viewer](const HelpRequest& request) { viewer.Handle(request); },
+            QuitWhenRequestsEnd(report));
     } else {
         using namespace slidora::platform;
         const auto command = options.context ? HELP_CONTEXT : HELP_CONTENTS;

@@ -7,13 +7,15 @@
 #include "platform/HelpViewerProcess.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
 #include <functional>
 
 namespace slidora::platform {
@@ -29,13 +31,7 @@ bool WaitUntil(const std::function<bool()>& done) {
     return done();
 }
 
-bool AnyProcessMentions(const QString& text) {
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text.toUtf8())) return true;
-    }
-    return false;
-}
+bool ProcessGone(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH; }
 
 class ViewerProcess : public testing::Test {
 protected:
@@ -60,6 +56,13 @@ protected:
         return file.fileName().toStdString();
     }
 
+    // A stand-in for the viewer program: a shell script.
+    HelpViewerLaunch FakeViewer(const char* name, const QByteArray& script) const {
+        const QString path = QString::fromStdString(WriteFile(name, "#!/bin/sh\n" + script));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return {path, {}, {}};
+    }
+
     QTemporaryDir folder;
     QString report = folder.filePath(QStringLiteral("report.txt"));
 };
@@ -70,13 +73,16 @@ TEST_F(ViewerProcess, ShowsTopicsInOneWindowAndClosesOnQuit) {
     bridge.SetHelpFile(SLIDORA_HELP_FILE);
     help::ContextIDs contextIds(bridge);
 
+    // All three go before the viewer has even started: none may be lost.
     contextIds.ShowHelpContext(10);
-    EXPECT_TRUE(transport.ViewerRunning());
-    EXPECT_TRUE(Report().isEmpty()) << "the request was handled before WinHelpA returned";
-    ASSERT_TRUE(WaitForReport(QStringLiteral("show main 1 10 How to Play")));
-
+    contextIds.ShowHelpContextWnd02(60);
     contextIds.ShowHelpContext(20);
-    ASSERT_TRUE(WaitForReport(QStringLiteral("show main 1 20 Level Options")));  // the same window
+    EXPECT_TRUE(transport.ViewerRunning());
+    EXPECT_TRUE(Report().isEmpty()) << "a request was handled before WinHelpA returned";
+    ASSERT_TRUE(WaitForReport(QStringLiteral("show main 1 20 Level Options")));
+    EXPECT_EQ(Report().join(QLatin1Char('|')).toStdString(),
+              "show main 1 10 How to Play|show HlpWnd02 2 60 Tips for Solving|show main 1 20 Level Options")
+        << "main is one window, and the order is the game's";
 
     contextIds.QuitHelp();
     ASSERT_TRUE(WaitForReport(QStringLiteral("quit")));
@@ -129,16 +135,61 @@ TEST_F(ViewerProcess, AMissingViewerProgramCostsOneLineOnStandardError) {
 }
 
 TEST_F(ViewerProcess, TheViewerEndsWithItsGame) {
-    QString server;
+    qint64 viewer = 0;
     {
         HelpViewerProcess transport(Launch());
         HelpBridge bridge(transport);
         bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
         ASSERT_TRUE(WaitForReport(QStringLiteral("show main 1 10 How to Play")));
-        server = transport.ServerName();
-        ASSERT_TRUE(AnyProcessMentions(server));
+        viewer = transport.ViewerProcessId();
+        ASSERT_GT(viewer, 0);
     }
-    EXPECT_TRUE(WaitUntil([&] { return !AnyProcessMentions(server); }));
+    EXPECT_TRUE(WaitUntil([&] { return ProcessGone(viewer); }));
+    // It left on its own when its requests ended, not by the game's kill.
+    EXPECT_EQ(Report().last().toStdString(), "requests ended");
+}
+
+TEST_F(ViewerProcess, AViewerThatNeverReadsHoldsTheGameToTheLatestRequestsAndIsNotLeftBehind) {
+    qint64 viewer = 0;
+    {
+        HelpViewerProcess transport(FakeViewer("deaf-viewer", "exec sleep 60\n"));
+        const HelpRequest large{1, "/games/Slidora.HLP", HELP_COMMAND, std::string(kMaxHelpDataBytes, 'm')};
+        const qint64 frame = EncodeHelpRequest(large).size();
+        for (int i = 0; i < 1000; ++i) {
+            transport.Deliver(large);
+            if (i % 50 == 0) QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(transport.ViewerRunning());
+        viewer = transport.ViewerProcessId();
+        // 16 MB were sent: what waits is the queue and the batch before it.
+        EXPECT_GT(transport.BytesWaiting(), 0);
+        EXPECT_LE(transport.BytesWaiting(), 2 * static_cast<qint64>(HelpViewerProcess::kMaxPending) * frame);
+    }
+    EXPECT_TRUE(ProcessGone(viewer));
+}
+
+TEST_F(ViewerProcess, AViewerThatStopsReadingCostsTheGameNothingAndTheNextRequestStartsAnother) {
+    HelpViewerProcess transport(FakeViewer("leaving-viewer", "exec <&-\nexec sleep 1\n"));
+    HelpBridge bridge(transport);
+    bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+    const qint64 first = transport.ViewerProcessId();
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !QFile::exists(QStringLiteral("/proc/%1/fd/0").arg(first)); }));
+
+    // Requests into a pipe that nobody reads any more: the game must not die
+    // of the broken pipe, nor complain.
+    testing::internal::CaptureStderr();
+    for (std::uint32_t topic : {20u, 60u, 250u}) {
+        bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, topic);
+        QTest::qWait(20);
+    }
+    const bool gone = WaitUntil([&] { return !transport.ViewerRunning(); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(gone);
+
+    bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+    EXPECT_TRUE(transport.ViewerRunning());
+    EXPECT_NE(transport.ViewerProcessId(), first);
 }
 
 }  // namespace
