@@ -3,12 +3,12 @@
 #include "platform/SoundOutput.h"
 
 #include <QObject>
-#include <QString>
 #include <QTimer>
 
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace slidora::platform {
 
@@ -22,13 +22,14 @@ inline constexpr unsigned SND_MEMORY = 0x0004;  // `sound` is a WAVE image in me
 // one still playing. The application makes one player and hands it round by
 // reference.
 //
-// Finding the sound output can block for half a minute when the sound server
-// hangs, so it is looked for on a worker thread, never on the caller's: the
-// search starts once the event loop runs (or at the first play), and sounds
-// asked for before it has ended are skipped. The output itself comes from the
-// module slidora_sound_output beside the program, loaded by that search.
-// Without a usable output, or without the module, every play is skipped
-// quietly.
+// Finding the sound output waits for the sound server, for a few seconds when
+// the server hangs, so it is looked for on a worker thread, never on the
+// caller's: the search starts when the owner asks for it (the game does once
+// its window is drawn) or at the first play, and sounds asked for before it
+// has ended are skipped. The output
+// itself comes from the module slidora_sound_output beside the program,
+// loaded by that search. Without a usable output, or without the module,
+// every play is skipped quietly.
 class SoundPlayer : public QObject {
     Q_OBJECT
 
@@ -51,10 +52,9 @@ public:
 
 private:
     struct OutputSearch;  // shared with the worker thread
-    static void Search(const std::shared_ptr<OutputSearch>& search, const QString& moduleFolder);
+    static void Search(const std::shared_ptr<OutputSearch>& search, const std::string& modulePath);
 
     void CheckOnSearch();
-    void WarmUp();
     bool Start(const RiffWave& wave);
     void Stop();
 
@@ -63,7 +63,6 @@ private:
     Output output_ = Output::NotLookedFor;
     // Made by the module, which stays loaded for as long as the program runs.
     std::unique_ptr<SoundOutput> device_;
-    bool warmedUp_ = false;
 };
 
 }  // namespace slidora::platform

@@ -13,15 +13,16 @@ struct PcmFormat {
 };
 
 // The desktop's sound output. It lives in a module of its own
-// (slidora_sound_output, beside the game) so that Qt Multimedia and all it
-// brings are loaded only once the player looks for an output, on its worker
+// (slidora_sound_output, beside the game) so that the sound server's client
+// library is loaded only once the player looks for an output, on its worker
 // thread, never while the game starts.
 class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
 
-    // Looks for the default output; false when there is none. May block for
-    // as long as the sound server takes: call it on a worker thread.
+    // Looks for the default output; false when there is none. Blocks until
+    // the sound server answers, or for a few seconds when it does not: call
+    // it on a worker thread.
     virtual bool Find() = 0;
     // Starts playing `pcm`, copied, and returns at once; cuts off the sound
     // still playing. False when the output refuses it. UI thread only.
@@ -30,11 +31,11 @@ public:
     virtual void Stop() = 0;
 };
 
-// The module's one entry point, and its name for QLibrary::resolve. The
-// caller owns the object it answers and must keep the module loaded while
-// the object lives.
+// The module's one entry point, its name for dlsym, and the module's file
+// name beside the game. The caller owns the object it answers and must keep
+// the module loaded while the object lives.
 using SoundOutputFactory = SoundOutput* (*)();
-inline constexpr char kSoundOutputModule[] = "slidora_sound_output";
+inline constexpr char kSoundOutputModule[] = "libslidora_sound_output.so";
 inline constexpr char kSoundOutputFactoryName[] = "slidora_make_sound_output";
 
 }  // namespace slidora::platform

@@ -6,7 +6,9 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  # the sound server's client library, for the sound output module
+  libpulse-dev
   libgtest-dev libbenchmark-dev
   # libFuzzer, the sanitizer runtimes, coverage for the fuzz script; X11 headers for the start-up probe
   clang libclang-rt-14-dev llvm-14 libx11-dev

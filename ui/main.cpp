@@ -40,9 +40,9 @@ int RunGame(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int exitCode = RunGame(argc, argv);
-    // The system sound library tears its engine down in library finalizers,
-    // racing a thread of its own that may still run: rarely, that crashes
-    // after the game has ended. Nothing is left to save, so leave at once.
+    // A search for the sound output may still be waiting on a hung server,
+    // and the sound library's finalizers would run under that thread's feet.
+    // Nothing is left to save, so leave at once.
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }

@@ -9,6 +9,12 @@
 #                    says at most one line about it, and ends cleanly
 #     frozen_server  a server that takes the connection and never answers:
 #                    the same, and the program still ends at once
+#     nothing_left   once the sounds have ended, the server holds no stream
+#                    of the program's, not even of sounds cut off at once
+#     server_dies    the server goes away during a sound: no crash, and the
+#                    plays after it come back false
+#     server_freezes the server stops answering during a sound: plays still
+#                    come back at once, and the program ends at once
 #     no_module      a live server, but no sound output module beside the
 #                    program: silence, at most one line about it, a clean end
 # Exits 77 (skipped) when what the case needs cannot be had here.
@@ -19,7 +25,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/slidora-sound.XXXXXX")
 cleanup() {
+    [ -n "${probe_pid:-}" ] && kill "$probe_pid" 2>/dev/null && wait "$probe_pid" 2>/dev/null
     record_stop
+    [ -n "${PULSE_PID:-}" ] && kill -CONT "$PULSE_PID" 2>/dev/null
     pulse_stop
     [ -n "${HUNG_PID:-}" ] && kill "$HUNG_PID" 2>/dev/null && wait "$HUNG_PID" 2>/dev/null
     rm -rf "$work"
@@ -48,6 +56,29 @@ run_probe() {
 }
 
 plays() { grep -c "^play: .* $1 " "$work/out"; }
+
+# Starts the probe in the background, its output as run_probe's.
+start_probe() {
+    timeout 60 "$probe" "$@" >"$work/out" 2>"$work/err" &
+    probe_pid=$!
+}
+# Waits up to 10 s for the background probe to have made N plays.
+await_plays() {
+    local i
+    for i in $(seq 200); do
+        [ "$(grep -c '^play:' "$work/out")" -ge "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# Waits for the background probe to end; sets probe_rc and shows its output.
+end_probe() {
+    wait "$probe_pid"
+    probe_rc=$?
+    probe_pid=
+    sed 's/^/  probe: /' "$work/out"
+    sed 's/^/  probe stderr: /' "$work/err"
+}
 
 playback() {
     pulse_start "$work" || { echo "SKIP: cannot start a PulseAudio server here"; exit 77; }
@@ -81,7 +112,7 @@ playback() {
     d1=$(awk -v a="${s1[0]:-0}" -v b="${s1[1]:-0}" 'BEGIN { print b - a }')
     d2=$(awk -v a="${s2[0]:-0}" -v b="${s2[1]:-0}" 'BEGIN { print b - a }')
     d3=$(awk -v a="${s3[0]:-0}" -v b="${s3[1]:-0}" 'BEGIN { print b - a }')
-    check "the move sound lasts its 0.29 s (heard $d1 s)" between "$d1" 0.25 0.33
+    check "the move sound lasts its 0.29 s, its tail unclipped (heard $d1 s)" between "$d1" 0.28 0.33
     check "the move sound peaks near a fifth of full scale (${s1[2]:-?})" between "${s1[2]:-0}" 0.15 0.25
     check "move then win: the win sound plays whole, 0.1 + 2.05 s (heard $d2 s)" between "$d2" 2.05 2.35
     check "the win sound peaks near full scale, unclipped (${s2[2]:-?})" between "${s2[2]:-0}" 0.8 0.998
@@ -116,7 +147,7 @@ time.sleep(600)' "$socket" &
     run_probe --wait 0 --hold 300 "$waves/102.wav" +50 "$waves/102.wav" +50 "$waves/101.wav"
     check "the probe ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
     check "the plays came back false" [ "$(plays false)" -eq 3 ]
-    check "the program ended at once, not after Qt's 30 s (${probe_ms} ms)" [ "$probe_ms" -lt 4000 ]
+    check "the program ended at once, not when the search gives up (${probe_ms} ms)" [ "$probe_ms" -lt 4000 ]
     check "at most one line on stderr" [ "$(wc -l <"$work/err")" -le 1 ]
 }
 
@@ -134,8 +165,60 @@ no_module() {
     check "at most one line on stderr ($(wc -l <"$work/err"))" [ "$(wc -l <"$work/err")" -le 1 ]
 }
 
+nothing_left() {
+    pulse_start "$work" || { echo "SKIP: cannot start a PulseAudio server here"; exit 77; }
+    # Recorded, the null sink keeps time like a sound card rather than
+    # running seconds ahead.
+    record_start "$work/rec.raw" || { echo "SKIP: parec does not record here"; exit 77; }
+    # Moves back to back, each cutting off the last before the server has
+    # even made its stream; then the win sound, played to its end.
+    local move=$waves/102.wav
+    start_probe --hold 4000 "$move" "$move" "$move" "$move" "$move" "$move" "$move" "$move" +100 "$waves/101.wav"
+    await_plays 9 || echo "  the plays did not come"
+    sleep 2.8
+    local streams
+    streams=$(pactl list short sink-inputs | wc -l)
+    check "the probe still runs while the server is asked" kill -0 "$probe_pid"
+    check "no stream is left at the server ($streams)" [ "$streams" -eq 0 ]
+    end_probe
+    check "the probe ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
+    check "all nine plays started" [ "$(plays true)" -eq 9 ]
+}
+
+server_dies() {
+    pulse_start "$work" || { echo "SKIP: cannot start a PulseAudio server here"; exit 77; }
+    start_probe --hold 300 "$waves/101.wav" +1500 "$waves/102.wav" +100 "$waves/102.wav"
+    await_plays 1 || echo "  the first play did not come"
+    # Half a second into the win sound.
+    sleep 0.5
+    pulse_stop
+    end_probe
+    check "the probe ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
+    check "the play before the server died started" [ "$(plays true)" -eq 1 ]
+    check "the two after it came back false" [ "$(plays false)" -eq 2 ]
+    check "at most one line on stderr ($(wc -l <"$work/err"))" [ "$(wc -l <"$work/err")" -le 1 ]
+}
+
+server_freezes() {
+    pulse_start "$work" || { echo "SKIP: cannot start a PulseAudio server here"; exit 77; }
+    local started
+    started=$(now_ms)
+    start_probe --hold 300 "$waves/101.wav" +1000 "$waves/102.wav" +100 "$waves/102.wav"
+    await_plays 1 || echo "  the first play did not come"
+    sleep 0.3
+    kill -STOP "$PULSE_PID"
+    end_probe
+    local ran_ms=$(($(now_ms) - started))
+    kill -CONT "$PULSE_PID"
+    check "the probe ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
+    check "three plays were made" [ "$(grep -c '^play:' "$work/out")" -eq 3 ]
+    check "no play took over 50 ms" awk '/^play:/ && $(NF-1) > 50000 { exit 1 }' "$work/out"
+    check "the program ended at once (ran $ran_ms ms for 1.4 s of steps)" [ "$ran_ms" -lt 4000 ]
+    check "at most one line on stderr ($(wc -l <"$work/err"))" [ "$(wc -l <"$work/err")" -le 1 ]
+}
+
 case "$case_name" in
-    playback | no_server | frozen_server | no_module) "$case_name" ;;
+    playback | no_server | frozen_server | no_module | nothing_left | server_dies | server_freezes) "$case_name" ;;
     *) echo "unknown case $case_name"; exit 2 ;;
 esac
 [ "$failures" -eq 0 ]

@@ -113,13 +113,15 @@ TEST_F(SoundPlayerWithoutServer, HungServerNeverHoldsUpTheCaller) {
     clock.start();
     {
         SoundPlayer player;
-        QTest::qWait(50);  // the event loop turns: the search starts
+        player.FindOutput();
+        QTest::qWait(50);
         EXPECT_EQ(player.output(), Output::LookingFor);
         EXPECT_FALSE(player.PlaySoundA(wave, nullptr, SND_MEMORY | SND_ASYNC));
         EXPECT_FALSE(player.PlaySoundA(wave, nullptr, SND_MEMORY | SND_ASYNC));
         EXPECT_EQ(player.output(), Output::LookingFor);
     }
-    // Generous: this is about not hanging (Qt would wait 30 s), not speed.
+    // Generous: this is about not waiting for the search to give up (5 s),
+    // not speed.
     EXPECT_LT(clock.elapsed(), 2000);
 }
 

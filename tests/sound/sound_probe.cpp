@@ -186,6 +186,8 @@ int MeasureLatency(SoundPlayer& player, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Line by line: the playback tests watch the plays as they are made.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QCoreApplication app(argc, argv);
     const Options options = ParseOptions(app.arguments());
 

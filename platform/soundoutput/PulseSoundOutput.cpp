@@ -1,0 +1,291 @@
+// The sound output on the desktop's sound server, through libpulse's
+// asynchronous API. The connection runs on a thread of libpulse's own (its
+// threaded mainloop); the game's threads take that loop's lock only for the
+// moment it takes to hand a sound over, and never wait for the server there.
+#include "platform/SoundOutput.h"
+
+#include <pulse/channelmap.h>
+#include <pulse/context.h>
+#include <pulse/rtclock.h>
+#include <pulse/sample.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace slidora::platform {
+namespace {
+
+// How long a server that takes the connection may take to answer it.
+constexpr pa_usec_t kServerPatience = 5 * PA_USEC_PER_SEC;
+// What the server is asked to hold of a sound ahead of the sink: about the
+// delay between a move and its sound.
+constexpr pa_usec_t kBufferedTime = 20 * PA_USEC_PER_MSEC;
+
+// The mainloop's lock, held for a scope.
+class LoopLock {
+public:
+    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
+    LoopLock(const LoopLock&) = delete;
+    LoopLock& operator=(const LoopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* loop_;
+};
+
+bool Settled(pa_context_state_t state) {
+    return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+}
+
+// Lets go of a stream that is no longer played. A stream can only be
+// disconnected once the server has made it, so one still being made is
+// disconnected when it is ready; our reference goes once it has ended.
+void FinishStream(pa_stream* stream, void* /*unused*/) {
+    switch (pa_stream_get_state(stream)) {
+        case PA_STREAM_READY:
+            if (pa_stream_disconnect(stream) == 0) return;
+            break;  // the connection is going: the stream ends with it
+        case PA_STREAM_CREATING:
+            return;
+        case PA_STREAM_UNCONNECTED:
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED:
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_unref(stream);
+            return;
+    }
+}
+
+void Abandon(pa_stream* stream) {
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_set_state_callback(stream, &FinishStream, nullptr);
+    FinishStream(stream, nullptr);
+}
+
+pa_sample_spec SampleSpec(const PcmFormat& format) {
+    pa_sample_spec spec{};
+    spec.format = format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    spec.rate = static_cast<std::uint32_t>(format.sampleRate);
+    spec.channels = static_cast<std::uint8_t>(format.channels);
+    return spec;
+}
+
+// A small target length keeps the sound close behind the call; the rest is
+// left to the server.
+pa_buffer_attr LowLatencyBuffer(const pa_sample_spec& spec) {
+    constexpr auto kServerChooses = static_cast<std::uint32_t>(-1);
+    pa_buffer_attr buffer{};
+    buffer.maxlength = kServerChooses;
+    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferedTime, &spec));
+    buffer.prebuf = kServerChooses;
+    buffer.minreq = kServerChooses;
+    buffer.fragsize = kServerChooses;
+    return buffer;
+}
+
+class PulseSoundOutput final : public SoundOutput {
+public:
+    PulseSoundOutput() = default;
+    ~PulseSoundOutput() override { TearDown(); }
+    PulseSoundOutput(const PulseSoundOutput&) = delete;
+    PulseSoundOutput& operator=(const PulseSoundOutput&) = delete;
+
+    bool Find() override;
+    bool Start(std::span<const std::uint8_t> pcm, const PcmFormat& format) override;
+    void Stop() override;
+
+private:
+    // libpulse calls these on its thread, with the loop's lock held.
+    static void OnContextState(pa_context* context, void* self);
+    static void OnPatienceOut(pa_mainloop_api* api, pa_time_event* event, const struct timeval* at, void* self);
+    static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
+    static void OnStreamState(pa_stream* stream, void* self);
+    static void OnDrained(pa_stream* stream, int success, void* self);
+
+    // Those below need the loop's lock, or the loop stopped.
+    bool Connect();
+    bool AwaitServer();
+    void EndPatience();
+    bool Play(std::vector<std::uint8_t> samples, const PcmFormat& format);
+    void Feed(std::size_t bytes);
+    void Release();
+    void TearDown();
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    // The timer on the search, while it runs.
+    pa_time_event* patience_ = nullptr;
+    bool patienceOut_ = false;
+    // The sound playing, if any, and how much of it the server has had.
+    pa_stream* stream_ = nullptr;
+    std::vector<std::uint8_t> samples_;
+    std::size_t fed_ = 0;
+};
+
+bool PulseSoundOutput::Find() {
+    loop_ = pa_threaded_mainloop_new();
+    if (!loop_ || pa_threaded_mainloop_start(loop_) < 0) {
+        TearDown();
+        return false;
+    }
+    bool ready = false;
+    {
+        LoopLock lock(loop_);
+        ready = Connect() && AwaitServer();
+    }
+    if (!ready) TearDown();
+    return ready;
+}
+
+bool PulseSoundOutput::Connect() {
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Slidora");
+    if (!context_) return false;
+    pa_context_set_state_callback(context_, &OnContextState, this);
+    // No autospawn: a game has no business starting a sound server.
+    return pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0;
+}
+
+// pa_threaded_mainloop_wait has no timeout: a timer on the loop wakes the
+// wait when the server has taken too long.
+bool PulseSoundOutput::AwaitServer() {
+    patience_ = pa_context_rttime_new(context_, pa_rtclock_now() + kServerPatience, &OnPatienceOut, this);
+    if (!patience_) return false;
+    while (!Settled(pa_context_get_state(context_)) && !patienceOut_) pa_threaded_mainloop_wait(loop_);
+    EndPatience();
+    return pa_context_get_state(context_) == PA_CONTEXT_READY;
+}
+
+// Ended on the loop's thread when the server answers: freed from another
+// thread, the timer would still wake the loop once, seconds later.
+void PulseSoundOutput::EndPatience() {
+    if (!patience_) return;
+    pa_threaded_mainloop_get_api(loop_)->time_free(patience_);
+    patience_ = nullptr;
+}
+
+bool PulseSoundOutput::Start(std::span<const std::uint8_t> pcm, const PcmFormat& format) {
+    if (!loop_) return false;
+    // Copied before the lock is taken: the loop's thread may be feeding.
+    std::vector<std::uint8_t> samples(pcm.begin(), pcm.end());
+    LoopLock lock(loop_);
+    Release();
+    // The server died since the last sound: the player goes quiet.
+    if (pa_context_get_state(context_) != PA_CONTEXT_READY) return false;
+    return Play(std::move(samples), format);
+}
+
+void PulseSoundOutput::Stop() {
+    if (!loop_) return;
+    LoopLock lock(loop_);
+    Release();
+}
+
+bool PulseSoundOutput::Play(std::vector<std::uint8_t> samples, const PcmFormat& format) {
+    const pa_sample_spec spec = SampleSpec(format);
+    pa_channel_map channels;
+    // WAVE images order their channels as WAVEFORMATEXTENSIBLE does.
+    if (!pa_sample_spec_valid(&spec) || !pa_channel_map_init_extend(&channels, spec.channels, PA_CHANNEL_MAP_WAVEEX)) {
+        return false;
+    }
+    stream_ = pa_stream_new(context_, "Slidora", &spec, &channels);
+    if (!stream_) return false;
+    samples_ = std::move(samples);
+    fed_ = 0;
+    pa_stream_set_write_callback(stream_, &OnWritable, this);
+    pa_stream_set_state_callback(stream_, &OnStreamState, this);
+    const pa_buffer_attr buffer = LowLatencyBuffer(spec);
+    if (pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) != 0) {
+        Release();
+        return false;
+    }
+    return true;
+}
+
+// The server asks for more as it plays; once it has it all, it is asked to
+// play that to the end before the stream goes, so no tail is clipped.
+void PulseSoundOutput::Feed(std::size_t bytes) {
+    const std::size_t left = samples_.size() - fed_;
+    if (left == 0) return;  // all given, draining
+    const std::size_t chunk = std::min(bytes, left);
+    // libpulse copies what it is given (no free callback).
+    if (pa_stream_write(stream_, samples_.data() + fed_, chunk, nullptr, 0, PA_SEEK_RELATIVE) != 0) {
+        Release();
+        return;
+    }
+    fed_ += chunk;
+    if (fed_ < samples_.size()) return;
+    if (pa_operation* drain = pa_stream_drain(stream_, &OnDrained, this)) {
+        pa_operation_unref(drain);
+    } else {
+        Release();
+    }
+}
+
+// Nothing of the sound stays behind, so the loop sleeps until the next one.
+void PulseSoundOutput::Release() {
+    if (!stream_) return;
+    Abandon(stream_);
+    stream_ = nullptr;
+    samples_ = {};
+    fed_ = 0;
+}
+
+// Neither step waits for the server: the loop's thread is woken through a
+// pipe of its own, and a disconnection only closes the socket.
+void PulseSoundOutput::TearDown() {
+    if (!loop_) return;
+    pa_threaded_mainloop_stop(loop_);
+    Release();
+    if (context_) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
+    }
+    pa_threaded_mainloop_free(loop_);
+    loop_ = nullptr;
+}
+
+void PulseSoundOutput::OnContextState(pa_context* context, void* self) {
+    auto* output = static_cast<PulseSoundOutput*>(self);
+    if (Settled(pa_context_get_state(context))) output->EndPatience();
+    pa_threaded_mainloop_signal(output->loop_, 0);
+}
+
+void PulseSoundOutput::OnPatienceOut(pa_mainloop_api* /*api*/, pa_time_event* /*event*/,
+                                     const struct timeval* /*at*/, void* self) {
+    auto* output = static_cast<PulseSoundOutput*>(self);
+    output->patienceOut_ = true;
+    pa_threaded_mainloop_signal(output->loop_, 0);
+}
+
+void PulseSoundOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
+    auto* output = static_cast<PulseSoundOutput*>(self);
+    if (stream == output->stream_) output->Feed(bytes);
+}
+
+// The server may end a stream itself (a sink removed, the server dying).
+void PulseSoundOutput::OnStreamState(pa_stream* stream, void* self) {
+    auto* output = static_cast<PulseSoundOutput*>(self);
+    if (stream == output->stream_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) output->Release();
+}
+
+// A stream cut off while it drained is no longer stream_: its drain is moot.
+void PulseSoundOutput::OnDrained(pa_stream* stream, int /*success*/, void* self) {
+    auto* output = static_cast<PulseSoundOutput*>(self);
+    if (stream == output->stream_) output->Release();
+}
+
+}  // namespace
+}  // namespace slidora::platform
+
+// The caller takes the object over (see SoundOutputFactory).
+extern "C" __attribute__((visibility("default"))) slidora::platform::SoundOutput* slidora_make_sound_output() {
+    return std::make_unique<slidora::platform::PulseSoundOutput>().release();
+}
