@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace slidora::ui {
 
@@ -24,6 +25,12 @@ constexpr int kClientWidth = 5955;  // twips
 constexpr int kClientHeight = 6150;
 constexpr QRgb kBackground = qRgb(255, 255, 192);
 constexpr QRgb kLabelText = qRgb(224, 224, 224);
+
+// Looking for the sound output loads the sound libraries and talks to the
+// server: work on another thread, but enough to hold up the window's first
+// frame on a busy machine. So it waits until the window has been drawn; no
+// player makes a move this soon.
+constexpr int kSoundSearchDelayMs = 300;
 
 // The board picture at its natural size inside a one-pixel border, which
 // answers mouse movement by restoring the default pointer.
@@ -192,6 +199,7 @@ void frmSlidora::showEvent(QShowEvent* event) {
     if (centred_) return;
     centred_ = true;
     centring_->Start();
+    QTimer::singleShot(kSoundSearchDelayMs, &services_.sound, &platform::SoundPlayer::FindOutput);
 }
 
 void frmSlidora::closeEvent(QCloseEvent* event) {
