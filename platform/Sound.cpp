@@ -4,11 +4,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTimer>
 
 #include <dlfcn.h>
 
-#include <chrono>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -16,11 +14,6 @@
 
 namespace slidora::platform {
 namespace {
-
-using namespace std::chrono_literals;
-
-// How often the UI thread looks whether the search has ended.
-constexpr auto kSearchWatchInterval = 20ms;
 
 // Loaded on the worker thread and never unloaded: the objects it makes run
 // its code until the program ends. dlopen rather than QLibrary, so that no Qt
@@ -60,10 +53,7 @@ void SoundPlayer::Search(const std::shared_ptr<OutputSearch>& search, const std:
     search->done = true;
 }
 
-SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {
-    searchWatch_.setInterval(kSearchWatchInterval);
-    connect(&searchWatch_, &QTimer::timeout, this, &SoundPlayer::CheckOnSearch);
-}
+SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
 
 // A search still waiting on a hung server is not waited for: it gives up on
 // its own within seconds, and the program may end before then.
@@ -80,14 +70,9 @@ void SoundPlayer::FindOutput() {
         const QString module = QCoreApplication::applicationDirPath() + '/' + QLatin1String(kSoundOutputModule);
         std::thread(&SoundPlayer::Search, search_, QFile::encodeName(module).toStdString()).detach();
         output_ = Output::LookingFor;
-        searchWatch_.start();
     } catch (const std::system_error&) {
         output_ = Output::Unavailable;
     }
-}
-
-void SoundPlayer::CheckOnSearch() {
-    if (output() != Output::LookingFor) searchWatch_.stop();
 }
 
 SoundPlayer::Output SoundPlayer::output() {

@@ -3,7 +3,6 @@
 #include "platform/SoundOutput.h"
 
 #include <QObject>
-#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -26,10 +25,10 @@ inline constexpr unsigned SND_MEMORY = 0x0004;  // `sound` is a WAVE image in me
 // the server hangs, so it is looked for on a worker thread, never on the
 // caller's: the search starts when the owner asks for it (the game does once
 // its window is drawn) or at the first play, and sounds asked for before it
-// has ended are skipped. The output
-// itself comes from the module slidora_sound_output beside the program,
-// loaded by that search. Without a usable output, or without the module,
-// every play is skipped quietly.
+// has ended are skipped; the first play after it has ended picks its result
+// up. The output itself comes from the module slidora_sound_output beside
+// the program, loaded by that search. Without a usable output, or without
+// the module, every play is skipped quietly.
 class SoundPlayer : public QObject {
     Q_OBJECT
 
@@ -54,12 +53,10 @@ private:
     struct OutputSearch;  // shared with the worker thread
     static void Search(const std::shared_ptr<OutputSearch>& search, const std::string& modulePath);
 
-    void CheckOnSearch();
     bool Start(const RiffWave& wave);
     void Stop();
 
     std::shared_ptr<OutputSearch> search_;
-    QTimer searchWatch_;
     Output output_ = Output::NotLookedFor;
     // Made by the module, which stays loaded for as long as the program runs.
     std::unique_ptr<SoundOutput> device_;

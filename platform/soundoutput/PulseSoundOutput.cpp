@@ -68,21 +68,21 @@ void Abandon(pa_stream* stream) {
     FinishStream(stream, nullptr);
 }
 
-pa_sample_spec SampleSpec(const PcmFormat& format) {
-    pa_sample_spec spec{};
-    spec.format = format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.rate = static_cast<std::uint32_t>(format.sampleRate);
-    spec.channels = static_cast<std::uint8_t>(format.channels);
-    return spec;
+pa_sample_spec SampleLayout(const PcmFormat& format) {
+    pa_sample_spec layout{};
+    layout.format = format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    layout.rate = static_cast<std::uint32_t>(format.sampleRate);
+    layout.channels = static_cast<std::uint8_t>(format.channels);
+    return layout;
 }
 
 // A small target length keeps the sound close behind the call; the rest is
 // left to the server.
-pa_buffer_attr LowLatencyBuffer(const pa_sample_spec& spec) {
+pa_buffer_attr LowLatencyBuffer(const pa_sample_spec& layout) {
     constexpr auto kServerChooses = static_cast<std::uint32_t>(-1);
     pa_buffer_attr buffer{};
     buffer.maxlength = kServerChooses;
-    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferedTime, &spec));
+    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferedTime, &layout));
     buffer.prebuf = kServerChooses;
     buffer.minreq = kServerChooses;
     buffer.fragsize = kServerChooses;
@@ -187,19 +187,20 @@ void PulseSoundOutput::Stop() {
 }
 
 bool PulseSoundOutput::Play(std::vector<std::uint8_t> samples, const PcmFormat& format) {
-    const pa_sample_spec spec = SampleSpec(format);
+    const pa_sample_spec layout = SampleLayout(format);
     pa_channel_map channels;
     // WAVE images order their channels as WAVEFORMATEXTENSIBLE does.
-    if (!pa_sample_spec_valid(&spec) || !pa_channel_map_init_extend(&channels, spec.channels, PA_CHANNEL_MAP_WAVEEX)) {
+    if (!pa_sample_spec_valid(&layout) ||
+        !pa_channel_map_init_extend(&channels, layout.channels, PA_CHANNEL_MAP_WAVEEX)) {
         return false;
     }
-    stream_ = pa_stream_new(context_, "Slidora", &spec, &channels);
+    stream_ = pa_stream_new(context_, "Slidora", &layout, &channels);
     if (!stream_) return false;
     samples_ = std::move(samples);
     fed_ = 0;
     pa_stream_set_write_callback(stream_, &OnWritable, this);
     pa_stream_set_state_callback(stream_, &OnStreamState, this);
-    const pa_buffer_attr buffer = LowLatencyBuffer(spec);
+    const pa_buffer_attr buffer = LowLatencyBuffer(layout);
     if (pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) != 0) {
         Release();
         return false;
