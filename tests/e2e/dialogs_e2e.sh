@@ -1,38 +1,14 @@
 #!/usr/bin/env bash
-# The level options and About dialogs in real windows under a window manager:
-# centred on the screen by their rules, deaf to Escape, Alt+F4 and the title
-# bar's close button, closed by Enter on the focused button.
+# The main window, the level options and About dialogs in real windows under a
+# window manager: centred on the screen by their rules, frame included; the
+# dialogs deaf to Escape, Alt+F4 and the title bar's close button, closed by
+# Enter on the focused button.
 set -euo pipefail
 bin=$1
 source "$(dirname "$0")/lib.sh"
 command -v xprop >/dev/null || e2e_skip "xprop is not installed"
 command -v xwininfo >/dev/null || e2e_skip "xwininfo is not installed"
 e2e_start_display
-
-# "left top width height" of a window's frame, from its client area and the
-# frame extents the window manager reports.
-frame_of() {
-  local id=$1 x y w h l r t b
-  read -r x y w h <<<"$(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-      /^  Width/{w=$2} /^  Height/{h=$2} END{print x, y, w, h}')"
-  read -r l r t b <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -E 's/.*= //; s/,//g')"
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
-
-# Where a frame of the given size lands on the 1024 x 768 screen. The level
-# options and win dialogs keep half twips (an odd pixel left over is rounded
-# up); the About box drops them (rounded down).
-expected_offset() {
-  local screen=$1 size=$2 rule=$3 spare=$(($1 - $2))
-  if [ "$rule" = half ]; then echo $(((spare + 1) / 2)); else echo $((spare / 2)); fi
-}
-
-check_centred() {
-  local id=$1 rule=$2 name=$3 left top width height
-  read -r left top width height <<<"$(frame_of "$id")"
-  [ "$top" -eq "$(expected_offset 768 "$height" "$rule")" ] || e2e_fail "$name: frame top $top for height $height"
-  [ "$left" -eq "$(expected_offset 1024 "$width" "$rule")" ] || e2e_fail "$name: frame left $left for width $width"
-}
 
 is_open() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
@@ -74,6 +50,7 @@ check_dialog() {
 e2e_run "$bin/slidora"
 game=$(e2e_wait_window '^Slidora$') || e2e_fail "the game's window did not appear"
 sleep 0.5
+check_centred "$game" half "the main window"
 xdotool windowactivate --sync "$game" 2>/dev/null || true
 
 # New Game opens the level options dialog.

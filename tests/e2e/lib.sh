@@ -97,3 +97,28 @@ e2e_find_board() {
   done
   return 1
 }
+
+# "left top width height" of a window's frame, from its client area and the
+# frame extents the window manager reports.
+frame_of() {
+  local id=$1 x y w h l r t b
+  read -r x y w h <<<"$(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+      /^  Width/{w=$2} /^  Height/{h=$2} END{print x, y, w, h}')"
+  read -r l r t b <<<"$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -E 's/.*= //; s/,//g')"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Where a frame of the given size lands on the 1024 x 768 screen. The main
+# window, the level options and win dialogs keep half twips (an odd pixel
+# left over is rounded up); the About box drops them (rounded down).
+expected_offset() {
+  local screen=$1 size=$2 rule=$3 spare=$(($1 - $2))
+  if [ "$rule" = half ]; then echo $(((spare + 1) / 2)); else echo $((spare / 2)); fi
+}
+
+check_centred() {
+  local id=$1 rule=$2 name=$3 left top width height
+  read -r left top width height <<<"$(frame_of "$id")"
+  [ "$top" -eq "$(expected_offset 768 "$height" "$rule")" ] || e2e_fail "$name: frame top $top for height $height"
+  [ "$left" -eq "$(expected_offset 1024 "$width" "$rule")" ] || e2e_fail "$name: frame left $left for width $width"
+}

@@ -3,6 +3,7 @@
 // The main window as the application builds it, with help requests recorded
 // instead of reaching a viewer.
 
+#include "engine/Solver.h"
 #include "help/ContextIDs.h"
 #include "platform/HelpBridge.h"
 #include "platform/Random.h"
@@ -54,6 +55,15 @@ protected:
     }
     void Press(int piece, Qt::MouseButton button) {
         QTest::mouseClick(&window->imgPiece(piece), button, Qt::NoModifier, QPoint(5, 5));
+    }
+
+    // Plays the current puzzle until the target stands against the opening.
+    void SolveToTheOpening() {
+        const Board& board = window->board();
+        const Solution solution = Solve(board.pieceOn(), board.pieceOrient(), board.pieceCol(), board.pieceRow());
+        ASSERT_TRUE(solution.solved);
+        for (const SolverMove& move : solution.moves) Press(move.piece, move.direction == 0 ? Qt::LeftButton : Qt::RightButton);
+        ASSERT_EQ(board.pieceCol()[0], '4');
     }
 
     // Answers the next modal dialog once it is up: `answer` gets the dialog.

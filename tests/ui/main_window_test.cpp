@@ -6,6 +6,8 @@
 #include "platform/Resources.h"
 #include "platform/Twips.h"
 
+#include <QFontInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -88,6 +90,53 @@ TEST_F(MainWindowTest, PressesMoveAPieceOneCellOrNotAtAll) {
     EXPECT_EQ(MovesText(), "002/014");
     EXPECT_EQ(window->imgPiece(0).accessibleName(), "Target piece, horizontal, row 3, columns 2 to 3");
     EXPECT_EQ(window->imgPiece(8).accessibleName(), "Piece 8, vertical, column 5, rows 2 to 3");
+}
+
+TEST_F(MainWindowTest, APressAloneMovesAndADoubleClickMovesTwice) {
+    Key(Qt::Key_R, Qt::ControlModifier);
+    ui::PieceImage& target = window->imgPiece(0);
+    const QPoint start = target.geometry().topLeft();
+    QTest::mousePress(&target, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(target.geometry().topLeft(), start + QPoint(56, 0));  // before any release
+    QTest::mouseRelease(&target, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(target.geometry().topLeft(), start + QPoint(56, 0));  // the release does nothing
+
+    // Through the window, as the window system sends them: the second press
+    // of a double click reaches the piece as a double-click event. Piece 13
+    // (long, row 0, columns 3 to 5) has two free cells to its left; pressed
+    // near its left end, it is still under the pointer after one cell.
+    Key(Qt::Key_R, Qt::ControlModifier);
+    ui::PieceImage& thirteen = window->imgPiece(13);
+    const QPoint from = thirteen.geometry().topLeft();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, thirteen.mapTo(window.get(), QPoint(5, 5)));
+    EXPECT_EQ(thirteen.geometry().topLeft(), from - QPoint(2 * 56, 0));
+    EXPECT_EQ(MovesText(), "002/014");
+}
+
+TEST_F(MainWindowTest, LabelsAreBoldItalicSerifInLightGrey) {
+    for (const char* name : {"lblMoves", "Label2", "Label3", "lblLevel"}) {
+        const QLabel& label = Label(name);
+        EXPECT_EQ(label.font().family(), "Times New Roman") << name;
+        EXPECT_EQ(QFontInfo(label.font()).family(), "Liberation Serif") << name;  // the serif stand-in
+        EXPECT_EQ(label.font().pointSize(), 12) << name;
+        EXPECT_TRUE(label.font().bold()) << name;
+        EXPECT_TRUE(label.font().italic()) << name;
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(224, 224, 224)) << name;
+        EXPECT_FALSE(label.autoFillBackground()) << name;  // the wood shows through
+        EXPECT_EQ(label.alignment(), Qt::AlignLeft | Qt::AlignTop) << name;
+    }
+}
+
+TEST_F(MainWindowTest, MenusListTheirItemsInOrderWithSeparators) {
+    const auto items = [this](const char* menu) {
+        QStringList names;
+        for (QAction* action : window->findChild<QMenu*>(QString::fromLatin1(menu))->actions())
+            names << (action->isSeparator() ? "-" : action->objectName());
+        return names;
+    };
+    EXPECT_EQ(items("mnuFile"), (QStringList{"fileNew", "-", "fileExit"}));
+    EXPECT_EQ(items("mnuLevels"), (QStringList{"levelsPrev", "levelsRestart", "levelsNext"}));
+    EXPECT_EQ(items("mnuHelp"), (QStringList{"helpHowTo", "-", "helpAbout"}));
 }
 
 TEST_F(MainWindowTest, ShortcutsFollowTheEnabledItems) {

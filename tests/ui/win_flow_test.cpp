@@ -2,7 +2,6 @@
 // dialog's choices does to the main window.
 
 #include "MainWindowFixture.h"
-#include "engine/Solver.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -12,14 +11,6 @@ namespace {
 
 class WinFlowTest : public testing::MainWindowTest {
 protected:
-    void SolveToTheOpening() {
-        const Board& board = window->board();
-        const Solution solution = Solve(board.pieceOn(), board.pieceOrient(), board.pieceCol(), board.pieceRow());
-        ASSERT_TRUE(solution.solved);
-        for (const SolverMove& move : solution.moves) Press(move.piece, move.direction == 0 ? Qt::LeftButton : Qt::RightButton);
-        ASSERT_EQ(board.pieceCol()[0], '4');
-    }
-
     // Takes the target out and presses button `choice` of the win dialog,
     // noting what the dialog showed.
     void WinAndChoose(int choice, std::function<void(QWidget&)> afterwards = {}) {
