@@ -172,6 +172,41 @@ void expectPointerShape(const QImage& image, bool upright) {
     }
 }
 
+// Reads the black letter inside `area` of a pointer: the ink is black that
+// touches no transparent pixel (the outlines all do). An L has a full bottom
+// stroke and nothing in its top right; an R has its bowl there and a split foot.
+char LetterIn(const QImage& image, QRect area) {
+    QRect ink;
+    const auto inked = [&](int x, int y) {
+        if (!area.contains(x, y) || !opaque(image, x, y) || rgbAt(image, x, y) != black) return false;
+        for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+            if (!opaque(image, x + dx, y + dy)) return false;
+        return true;
+    };
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (inked(x, y)) ink |= QRect(x, y, 1, 1);
+    if (ink.width() < 3 || ink.height() < 3) return '?';
+    bool fullFoot = true;
+    for (int x = ink.left(); x <= ink.right(); ++x) fullFoot = fullFoot && inked(x, ink.bottom());
+    bool topRight = false;
+    for (int y = ink.top(); y <= ink.top() + ink.height() / 3; ++y)
+        for (int x = ink.left() + ink.width() * 3 / 5; x <= ink.right(); ++x) topRight = topRight || inked(x, y);
+    if (fullFoot && !topRight) return 'L';
+    if (!fullFoot && topRight) return 'R';
+    return '?';
+}
+
+TEST(ArtIcons, PointersCarryLTowardsTheLeftButtonsWayAndRTowardsTheRightButtons) {
+    // Left button: left or up. Right button: right or down. Bases excluded.
+    const QImage lying = pointer(101);
+    EXPECT_EQ(LetterIn(lying, QRect(QPoint(1, 0), QPoint(11, 31))), 'L');
+    EXPECT_EQ(LetterIn(lying, QRect(QPoint(20, 0), QPoint(30, 31))), 'R');
+    const QImage upright = pointer(102);
+    EXPECT_EQ(LetterIn(upright, QRect(QPoint(0, 1), QPoint(31, 11))), 'L');
+    EXPECT_EQ(LetterIn(upright, QRect(QPoint(0, 20), QPoint(31, 30))), 'R');
+}
+
 TEST(ArtIcons, HorizontalPointerHasTrianglesBackToBackAndADisc) {
     const QImage image = pointer(101);
     expectPointerShape(image, false);

@@ -173,6 +173,30 @@ TEST_F(OptionsDialog, RandomLevelReachesEveryLevelAndGameAndKeepsTheLabelsInStep
     dialog.hide();
 }
 
+// A clock stuck on one tick that counts how often it is read.
+int g_clockReads = 0;
+std::uint64_t StoppedClock() {
+    ++g_clockReads;
+    return 42;
+}
+
+TEST_F(OptionsDialog, RandomLevelReseedsAtEveryClickEvenWithinOneClockTick) {
+    platform::Random stopped(7, &StoppedClock);
+    frmOptions dialog(mod_, stopped);
+    dialog.show();
+    auto* randomButton = Find<QPushButton>(dialog, "btnRandomGame");
+    g_clockReads = 0;
+    std::set<std::pair<int, int>> drawn;
+    for (int click = 1; click <= 40; ++click) {
+        QTest::mouseClick(randomButton, Qt::LeftButton);
+        EXPECT_EQ(g_clockReads, click);
+        drawn.insert({LevelBar(dialog)->value(), GameBar(dialog)->value()});
+    }
+    // Forty puzzles: a generator that started over at each reseed would show one.
+    EXPECT_GT(drawn.size(), 10u);
+    dialog.hide();
+}
+
 TEST_F(OptionsDialog, TabReachesOnlyTheTwoButtons) {
     frmOptions dialog(mod_, random_);
     dialog.show();
