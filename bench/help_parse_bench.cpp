@@ -53,15 +53,18 @@ void Parse(benchmark::State& state, const std::string& text) {
 void BM_ParseManyTopics(benchmark::State& state) {
     const std::string text = ManyTopics();
     Parse(state, text);
-    state.counters["topics"] = static_cast<double>(ParseHelpFile(text).file->topics.size());
+    if (const auto parsed = ParseHelpFile(text); parsed.file)
+        state.counters["topics"] = static_cast<double>(parsed.file->topics.size());
 }
 BENCHMARK(BM_ParseManyTopics)->Unit(benchmark::kMillisecond);
 
 void BM_ParseManyLinks(benchmark::State& state) {
     const std::string text = ManyLinks();
     Parse(state, text);
+    const auto parsed = ParseHelpFile(text);
+    if (!parsed.file) return;
     std::size_t links = 0;
-    for (const auto& block : ParseHelpFile(text).file->FindTopic(0)->blocks)
+    for (const auto& block : parsed.file->FindTopic(0)->blocks)
         for (const auto& span : block.spans) links += span.link ? 1 : 0;
     state.counters["links"] = static_cast<double>(links);
 }
