@@ -118,7 +118,8 @@ DocumentPtr HelpViewer::Read(const QString& path, HelpFileSource& source) {
 const helpfile::Topic* HelpViewer::FindTopic(const DocumentPtr& document, std::uint32_t topic) {
     const helpfile::Topic* found = document->file.FindTopic(topic);
     if (!found)
-        ShowMessage(QStringLiteral("The help file \"%1\" has no topic number %2.").arg(document->path, QString::number(topic)));
+        ShowMessage(QStringLiteral("The help file \"%1\" has no topic number %2.")
+                        .arg(document->path, QString::number(topic)));
     return found;
 }
 

@@ -95,7 +95,8 @@ TEST(HelpParser, FindsEachOfManyTopicsAndWindowsByItsOwnNumberAndName) {
     std::string text = "@help Many\n";
     constexpr int kTopics = 5000;
     const auto number = [](auto n) { return std::to_string(n); };
-    for (int w = 0; w < 50; ++w) text.append("@window W").append(number(w)).append(" 300 200 Window ").append(number(w)) += '\n';
+    for (int w = 0; w < 50; ++w)
+        text.append("@window W").append(number(w)).append(" 300 200 Window ").append(number(w)) += '\n';
     for (int t = 0; t < kTopics; ++t) {
         const int id = (t * 7919) % kTopics;  // not in order
         text += "@topic ";

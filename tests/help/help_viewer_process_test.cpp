@@ -154,11 +154,12 @@ TEST_F(ViewerProcess, HostileHelpFilesCostTheViewerNothing) {
             WriteFile("Hostile.HLP", "@help Hostile\n@topic 1 One\nSee [this](" + c.target.toUtf8() + ").\n");
         bridge.WinHelpA(1, damaged, HELP_CONTEXT, 1u);
         bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, c.next);
-        const QString message = QStringLiteral("message The help file \"%1\" is damaged: line 3: bad link target \"%2\"")
-                                    .arg(QString::fromStdString(damaged), c.target);
+        const QString message =
+            QStringLiteral("message The help file \"%1\" is damaged: line 3: bad link target \"%2\"")
+                .arg(QString::fromStdString(damaged), c.target);
         ASSERT_TRUE(WaitForReport(QStringLiteral("show main 1 %1 %2").arg(c.next).arg(QLatin1String(c.shown))))
             << c.target.toStdString();
-        EXPECT_TRUE(Report().filter(message).size() == 1) << Report().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Report().filter(message).size(), 1) << Report().join(QLatin1Char('\n')).toStdString();
     }
     const long peak = PeakMemoryKb(transport.ViewerProcessId());
     EXPECT_GT(peak, 0);

@@ -279,8 +279,9 @@ TEST_F(Viewer, TheTopicBrowserLoadsNoResourceAndFollowsOnlyTopicLinks) {
     Request(HELP_CONTEXT, 1u);
     TopicPane& pane = viewer.Main()->Pane();
     UrlRecorder desktop({QStringLiteral("file"), QStringLiteral("http")});
-    for (const QUrl& resource : {QUrl::fromLocalFile(QString::fromStdString(file)), QUrl(QStringLiteral("file:///dev/zero")),
-                                 QUrl(QStringLiteral("Fixture.HLP"))}) {
+    const QUrl resources[] = {QUrl::fromLocalFile(QString::fromStdString(file)), QUrl(QStringLiteral("file:///dev/zero")),
+                              QUrl(QStringLiteral("Fixture.HLP"))};
+    for (const QUrl& resource : resources) {
         for (int type : {QTextDocument::ImageResource, QTextDocument::StyleSheetResource, QTextDocument::HtmlResource})
             EXPECT_FALSE(pane.Browser().loadResource(type, resource).isValid()) << resource.toString().toStdString();
     }
@@ -390,8 +391,9 @@ TEST_F(Viewer, RemembersADamagedFileUntilItChanges) {
     const QByteArray repaired = "@help T\n@topic 1 One\nsome bold.\n";
     ASSERT_EQ(damaged.size(), repaired.size());
     const std::string path = Write("Once.HLP", damaged);
-    const QString expected = QStringLiteral("The help file \"%1\" is damaged: line 3: bold text (*) is not closed on this line.")
-                                 .arg(QString::fromStdString(path));
+    const QString expected =
+        QStringLiteral("The help file \"%1\" is damaged: line 3: bold text (*) is not closed on this line.")
+            .arg(QString::fromStdString(path));
     Request(HELP_CONTEXT, 1u, path);
     EXPECT_EQ(MessageText(), expected);
 
