@@ -11,10 +11,13 @@ namespace slidora::helpviewer {
 
 HelpFileSource::HelpFileSource(const QString& path) {
     const QByteArray name = path.toLocal8Bit();
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    fd_ = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer;
+    // O_NOCTTY: a terminal at the path must not become the viewer's own.
+    // A NUL would cut the path short and name another file: no file has such a name.
+    const bool named = !name.isEmpty() && !name.contains('\0');
+    fd_ = named ? ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
     if (fd_ < 0) {
-        const int error = name.isEmpty() ? ENOENT : errno;
+        const int error = named ? errno : ENOENT;
         status_ = error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Unreadable;
         error_ = qt_error_string(error);
         return;

@@ -348,6 +348,9 @@ TEST_F(Viewer, NeverWaitsOnWhatIsNotAHelpFile) {
         Request(HELP_CONTEXT, 1u, c.path.toStdString());
         EXPECT_EQ(MessageText(), c.message);
     }
+    // A NUL in the path: not the file before it.
+    Request(HELP_CONTEXT, 1u, file + std::string("\0/elsewhere", 11));
+    EXPECT_TRUE(MessageText().startsWith(QStringLiteral("Cannot find the help file"))) << MessageText().toStdString();
     // A path that held a good file and now holds a FIFO.
     Request(HELP_CONTEXT, 1u);
     EXPECT_EQ(MainTitle(), "Contents");
