@@ -14,7 +14,8 @@
 #   - CPU ticks (utime + stime) over the 5 idle seconds after that; goal 0;
 #     and again after two moves with sound (first three rounds); wake-ups
 #     (context switches of all threads) are shown beside them;
-# then the solver over all forty puzzles (goal < 20 ms) and the sound delays
+# then the solver over all forty puzzles (goal < 20 ms), the parse time of
+# the largest help files (goal < 100 ms) and the sound delays
 # of bench/sound_latency.sh (goals < 50 ms to the sink, < 10 ms of UI thread).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -128,6 +129,13 @@ read -r solver solver_cpu < <("$bin/engine_bench" --benchmark_filter=BM_SolveAll
   --benchmark_report_aggregates_only=true 2>/dev/null | awk '/BM_SolveAllForty_median/ { print $2, $4 }')
 printf '%-34s %s ms wall, %s ms CPU (medians of 5)   goal < 20 ms  %s\n' "solver, all forty puzzles" \
   "$solver" "$solver_cpu" "$(awk -v v="$solver" 'BEGIN { print (v < 20 ? "PASS" : "MISS") }')"
+cmake --build "$build" --target help_parse_bench >/dev/null
+"$bin/help_parse_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
+  awk '/_median/ { sub(/^BM_Parse/, "", $1); sub(/_median$/, "", $1); print $1, $2 }' |
+  while read -r kind ms; do
+    printf '%-34s %s ms (median of 5)   goal < 100 ms  %s\n' "help file of 1 MiB, $kind" "$ms" \
+      "$(awk -v v="$ms" 'BEGIN { print (v != "" && v < 100 ? "PASS" : "MISS") }')"
+  done
 
 echo
 echo "== Sound (bench/sound_latency.sh)"

@@ -297,10 +297,10 @@ private:
             *height > kMaxWindowSize)
             Fail(lineNo, "@window needs a width of 200 to 2000 and a height of 150 to 2000 pixels");
         if (window.caption.empty()) Fail(lineNo, "@window needs a caption after its size");
-        if (file_.FindWindow(window.name)) Fail(lineNo, "a second window named " + window.name);
         window.width = static_cast<int>(*width);
         window.height = static_cast<int>(*height);
-        file_.windows.push_back(std::move(window));
+        const std::string name = window.name;
+        if (!file_.AddWindow(std::move(window))) Fail(lineNo, "a second window named " + name);
     }
 
     void StartTopic(std::string_view rest, int lineNo) {
@@ -309,8 +309,8 @@ private:
         const auto id = ParseNumber(TakeWord(rest));
         if (!id) Fail(lineNo, "@topic needs a context number from 0 to 4294967295");
         if (rest.empty()) Fail(lineNo, "@topic needs a title after its number");
-        if (file_.FindTopic(*id)) Fail(lineNo, "a second topic numbered " + std::to_string(*id));
-        file_.topics.push_back({*id, std::string(rest), {}});
+        if (!file_.AddTopic({*id, std::string(rest), {}}))
+            Fail(lineNo, "a second topic numbered " + std::to_string(*id));
         topicLine_ = lineNo;
         open_ = Open::None;
     }
@@ -386,13 +386,25 @@ private:
 }  // namespace
 
 const Topic* HelpFile::FindTopic(std::uint32_t id) const {
-    const auto found = std::find_if(topics.begin(), topics.end(), [id](const Topic& t) { return t.id == id; });
-    return found == topics.end() ? nullptr : &*found;
+    const auto found = topicIndex_.find(id);
+    return found == topicIndex_.end() ? nullptr : &topics[found->second];
 }
 
 const WindowDef* HelpFile::FindWindow(std::string_view name) const {
-    const auto found = std::find_if(windows.begin(), windows.end(), [name](const WindowDef& w) { return w.name == name; });
-    return found == windows.end() ? nullptr : &*found;
+    const auto found = windowIndex_.find(std::string(name));
+    return found == windowIndex_.end() ? nullptr : &windows[found->second];
+}
+
+bool HelpFile::AddTopic(Topic topic) {
+    if (!topicIndex_.emplace(topic.id, topics.size()).second) return false;
+    topics.push_back(std::move(topic));
+    return true;
+}
+
+bool HelpFile::AddWindow(WindowDef window) {
+    if (!windowIndex_.emplace(window.name, windows.size()).second) return false;
+    windows.push_back(std::move(window));
+    return true;
 }
 
 std::string ParseError::Describe() const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace slidora::helpfile {
@@ -50,6 +51,9 @@ struct WindowDef {
     std::string caption;
 };
 
+// Topics and windows are found by number and name through an index, so a
+// file of many topics or links is read in one pass: add them with AddTopic
+// and AddWindow, never to the lists directly.
 struct HelpFile {
     std::string title;
     std::uint32_t contents = 0;
@@ -58,6 +62,13 @@ struct HelpFile {
 
     const Topic* FindTopic(std::uint32_t id) const;
     const WindowDef* FindWindow(std::string_view name) const;
+    // False, and nothing added, when the number or the name is taken.
+    bool AddTopic(Topic topic);
+    bool AddWindow(WindowDef window);
+
+private:
+    std::unordered_map<std::uint32_t, std::size_t> topicIndex_;
+    std::unordered_map<std::string, std::size_t> windowIndex_;
 };
 
 struct ParseError {

@@ -4,8 +4,6 @@
 #include "help/viewer/Macros.h"
 
 #include <QCursor>
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 
 namespace slidora::helpviewer {
@@ -74,46 +72,54 @@ SecondaryHelpWindow* HelpViewer::Secondary(const QString& name) const {
 }
 
 DocumentPtr HelpViewer::Load(const QString& path) {
-    const QFileInfo info(path);
+    HelpFileSource source(path);
     const auto cached = documents_.find(path);
-    if (cached != documents_.end() && info.isFile() && cached->second->modified == info.lastModified() &&
-        cached->second->size == info.size())
+    if (cached != documents_.end() && source.Outcome() == HelpFileSource::Status::Open &&
+        cached->second->stamp == source.Stamp())
         return cached->second;
-    DocumentPtr document = Read(path);
+    documents_.erase(path);
+    DocumentPtr document = Read(path, source);
     if (document) documents_[path] = document;
-    else documents_.erase(path);
     return document;
 }
 
-DocumentPtr HelpViewer::Read(const QString& path) {
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.exists()) {
+DocumentPtr HelpViewer::Read(const QString& path, HelpFileSource& source) {
+    switch (source.Outcome()) {
+    case HelpFileSource::Status::Open: break;
+    case HelpFileSource::Status::Missing:
         ShowMessage(QStringLiteral("Cannot find the help file \"%1\".").arg(path));
         return nullptr;
-    }
-    if (!info.isFile()) {
+    case HelpFileSource::Status::NotAFile:
         ShowMessage(QStringLiteral("\"%1\" is not a help file.").arg(path));
         return nullptr;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowMessage(QStringLiteral("Cannot open the help file \"%1\": %2.").arg(path, file.errorString()));
+    case HelpFileSource::Status::Unreadable:
+        ShowMessage(QStringLiteral("Cannot open the help file \"%1\": %2.").arg(path, source.Error()));
         return nullptr;
     }
-    const QByteArray bytes = file.read(static_cast<qint64>(helpfile::kMaxFileBytes) + 1);
-    const auto parsed = helpfile::ParseHelpFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const auto known = damaged_.find(path);
+    if (known != damaged_.end() && known->second.stamp == source.Stamp()) {
+        ShowMessage(known->second.message);
+        return nullptr;
+    }
+    damaged_.erase(path);
+    // One byte past the limit, so that the parser sees a file that is too large.
+    const QByteArray bytes = source.Read(helpfile::kMaxFileBytes + 1);
+    auto parsed = helpfile::ParseHelpFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!parsed.file) {
-        ShowMessage(QStringLiteral("The help file \"%1\" is damaged: %2.")
-                        .arg(path, FromUtf8(parsed.error.Describe())));
+        const QString message =
+            QStringLiteral("The help file \"%1\" is damaged: %2.").arg(path, FromUtf8(parsed.error.Describe()));
+        damaged_[path] = Verdict{source.Stamp(), message};
+        ShowMessage(message);
         return nullptr;
     }
-    return std::make_shared<Document>(Document{path, *parsed.file, info.lastModified(), info.size()});
+    return std::make_shared<Document>(Document{path, std::move(*parsed.file), source.Stamp()});
 }
 
 const helpfile::Topic* HelpViewer::FindTopic(const DocumentPtr& document, std::uint32_t topic) {
     const helpfile::Topic* found = document->file.FindTopic(topic);
     if (!found)
-        ShowMessage(QStringLiteral("The help file \"%1\" has no topic number %2.").arg(document->path).arg(topic));
+        ShowMessage(QStringLiteral("The help file \"%1\" has no topic number %2.")
+                        .arg(document->path, QString::number(topic)));
     return found;
 }
 
@@ -127,7 +133,10 @@ void HelpViewer::ShowInMain(const DocumentPtr& document, std::uint32_t topic) {
     if (!found) return;
     MainHelpWindow& window = MainWindow();
     const bool sameTopic = current_ && current_->document == document && current_->topic == topic;
-    if (current_ && !sameTopic && window.isVisible()) history_.push_back(*current_);
+    if (current_ && !sameTopic && window.isVisible()) {
+        if (history_.size() == kMaxHistory) history_.erase(history_.begin());
+        history_.push_back(*current_);
+    }
     current_ = Place{document, topic};
     window.ShowTopic(FromUtf8(document->file.title), *found, !history_.empty());
     Present(window);
@@ -213,6 +222,8 @@ void HelpViewer::ShowMessage(const QString& text) {
     if (!message_) {
         message_ = std::make_unique<QMessageBox>(QMessageBox::Warning, kViewerTitle, QString(), QMessageBox::Ok);
         message_->setModal(false);
+        // Messages quote the help file: shown as written, never as markup.
+        message_->setTextFormat(Qt::PlainText);
     }
     message_->setText(text);
     Present(*message_);

@@ -4,10 +4,10 @@
 // decides which window shows what.
 
 #include "help/format/HelpFile.h"
+#include "help/viewer/HelpFileSource.h"
 #include "help/viewer/HelpWindows.h"
 #include "platform/HelpProtocol.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -24,8 +24,7 @@ namespace slidora::helpviewer {
 struct Document {
     QString path;  // empty for the viewer's own help
     helpfile::HelpFile file;
-    QDateTime modified;
-    qint64 size = -1;
+    FileStamp stamp;
 };
 using DocumentPtr = std::shared_ptr<const Document>;
 
@@ -40,6 +39,9 @@ class HelpViewer {
 public:
     // Each line says what the viewer did; tests and authors read them.
     using Report = std::function<void(const QString&)>;
+
+    // Back goes at most this many topics back; older steps are forgotten.
+    static constexpr std::size_t kMaxHistory = 100;
 
     explicit HelpViewer(Report report = {});
     ~HelpViewer();
@@ -63,6 +65,12 @@ private:
         DocumentPtr document;
         std::uint32_t topic = 0;
     };
+    // A damaged file's message, kept until the file changes, so that asking
+    // again does not read and parse it again.
+    struct Verdict {
+        FileStamp stamp;
+        QString message;
+    };
     struct SecondarySlot {
         std::unique_ptr<SecondaryHelpWindow> window;
         DocumentPtr document;
@@ -70,7 +78,7 @@ private:
     };
 
     DocumentPtr Load(const QString& path);
-    DocumentPtr Read(const QString& path);
+    DocumentPtr Read(const QString& path, HelpFileSource& source);
     const helpfile::Topic* FindTopic(const DocumentPtr& document, std::uint32_t topic);
 
     void ShowContext(const DocumentPtr& document, const QString& window, std::uint32_t topic);
@@ -93,6 +101,7 @@ private:
     std::function<void()> quit_;
     DocumentPtr helpOnHelp_;
     std::map<QString, DocumentPtr> documents_;
+    std::map<QString, Verdict> damaged_;
     std::optional<Place> current_;
     std::vector<Place> history_;
     std::unique_ptr<MainHelpWindow> main_;

@@ -22,10 +22,22 @@ constexpr int kPopupWidth = 360;
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
+// Qt reads "[*]" in a window title as the place of the unsaved-changes mark
+// and drops it; "[*][*]" shows as "[*]".
+QString LiteralWindowTitle(QString title) { return title.replace(QLatin1String("[*]"), QLatin1String("[*][*]")); }
+
+// Topics bring text, formatting and links to other topics, nothing else: the
+// browser loads no picture, style sheet or page, whatever a topic names.
+class TopicBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
 }  // namespace
 
 TopicPane::TopicPane(FollowLink follow, QWidget* parent)
-    : QWidget(parent), title_(new QLabel(this)), browser_(new QTextBrowser(this)) {
+    : QWidget(parent), title_(new QLabel(this)), browser_(new TopicBrowser(this)) {
     QFont titleFont = title_->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
@@ -82,7 +94,7 @@ MainHelpWindow::MainHelpWindow(Actions actions) : pane_(nullptr) {
 void MainHelpWindow::ShowTopic(const QString& fileTitle, const helpfile::Topic& topic, bool canGoBack) {
     pane_->ShowTopic(topic);
     back_->setEnabled(canGoBack);
-    setWindowTitle(FromUtf8(topic.title) + QStringLiteral(" - ") + fileTitle);
+    setWindowTitle(LiteralWindowTitle(FromUtf8(topic.title) + QStringLiteral(" - ") + fileTitle));
 }
 
 SecondaryHelpWindow::SecondaryHelpWindow(FollowLink follow) : pane_(new TopicPane(std::move(follow), this)) {
@@ -91,7 +103,7 @@ SecondaryHelpWindow::SecondaryHelpWindow(FollowLink follow) : pane_(new TopicPan
 }
 
 void SecondaryHelpWindow::ShowTopic(const helpfile::WindowDef& window, const helpfile::Topic& topic) {
-    setWindowTitle(FromUtf8(window.caption));
+    setWindowTitle(LiteralWindowTitle(FromUtf8(window.caption)));
     if (!isVisible()) resize(window.width, window.height);
     pane_->ShowTopic(topic);
 }

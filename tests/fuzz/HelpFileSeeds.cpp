@@ -45,7 +45,29 @@ constexpr std::string_view kFaults[] = {
     "@help A\n@topic 10 T\nBad \xc3 UTF-8\n",
     "@help A\n@topic 10 T\nA control \x01 character\n",
     "@help A\n@bogus directive\n@topic 10 T\nText.\n",
+    // Markup where a link target belongs: the viewer quotes it in its message.
+    "@help A\n@topic 10 T\nSee [this](<a href=\"file:///etc/passwd\"><font size=7>CLICK HERE</font></a>).\n",
+    "@help A\n@topic 10 T\nSee [this](<img src=\"/dev/zero\">).\n",
+    "@help A\n@topic 10 T\nSee [this](<img src=\"some-fifo\">).\n",
+    "@help A\n@<img src=\"/dev/zero\">\n@topic 10 T\nText.\n",
 };
+
+// Valid files with what once cost the viewer: markup and the modified mark
+// in titles and captions.
+constexpr std::string_view kOddButValid[] = {
+    "@help Odd [*] Help\n@window W 300 200 Side [*][*] <b>x</b>\n\n@topic 1 Star [*] <img src=\"/dev/zero\">\n"
+    "Text <a href=\"file:///etc/passwd\">here</a> [side](1>W).\n",
+};
+
+// Many topics, each linking to the next: the look-ups by number.
+std::string ManyTopics(std::uint32_t count) {
+    std::string text = "@help Many\n";
+    for (std::uint32_t id = 0; id < count; ++id) {
+        text.append("@topic ").append(std::to_string(id)).append(" T\n[next](");
+        text.append(std::to_string((id + 1) % count)).append(")\n");
+    }
+    return text;
+}
 
 std::string ReadSource() {
     std::ifstream in(SLIDORA_HELP_SOURCE, std::ios::binary);
@@ -76,6 +98,8 @@ std::vector<Bytes> HelpFileSeeds() {
     std::vector<Bytes> seeds;
     for (std::string_view feature : kFeatures) seeds.push_back(AsBytes(std::string(kHeader) + std::string(feature)));
     for (std::string_view fault : kFaults) seeds.push_back(AsBytes(fault));
+    for (std::string_view odd : kOddButValid) seeds.push_back(AsBytes(odd));
+    seeds.push_back(AsBytes(ManyTopics(3000)));
     const std::string source = ReadSource();
     if (!source.empty()) {
         seeds.push_back(AsBytes(source));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -86,6 +87,45 @@ TEST(HelpParser, AcceptsCrLfAByteOrderMarkAndTheLargestNumber) {
     const HelpFile file = ParseOk("\xEF\xBB\xBF@help T\r\n@contents 4294967295\r\n@topic 4294967295 Big\r\nText\r\n");
     EXPECT_EQ(file.contents, 4294967295u);
     EXPECT_EQ(file.topics[0].blocks[0].spans[0].text, "Text");
+}
+
+// Many topics and links, as a generated file of the largest size has them:
+// every number finds its own topic, also in a copy of the file.
+TEST(HelpParser, FindsEachOfManyTopicsAndWindowsByItsOwnNumberAndName) {
+    std::string text = "@help Many\n";
+    constexpr int kTopics = 5000;
+    const auto number = [](auto n) { return std::to_string(n); };
+    for (int w = 0; w < 50; ++w)
+        text.append("@window W").append(number(w)).append(" 300 200 Window ").append(number(w)) += '\n';
+    for (int t = 0; t < kTopics; ++t) {
+        const int id = (t * 7919) % kTopics;  // not in order
+        text += "@topic ";
+        text += number(id) + " T" + number(id) + "\nSee [next](" + number((id + 1) % kTopics) + ") and [side](" +
+                number(id) + ">W" + number(id % 50) + ").\n";
+    }
+    std::optional<HelpFile> copy;
+    {
+        const HelpFile parsed = ParseOk(text);
+        copy = parsed;
+    }
+    ASSERT_EQ(copy->topics.size(), static_cast<std::size_t>(kTopics));
+    for (std::uint32_t id : {0u, 1u, 2500u, 4999u}) {
+        const Topic* topic = copy->FindTopic(id);
+        ASSERT_NE(topic, nullptr) << id;
+        EXPECT_EQ(topic->title, std::string("T").append(std::to_string(id)));
+        EXPECT_EQ(topic->blocks[0].spans[1].link, (Link{LinkKind::Jump, (id + 1) % kTopics, {}}));
+    }
+    EXPECT_EQ(copy->FindTopic(kTopics), nullptr);
+    ASSERT_NE(copy->FindWindow("W49"), nullptr);
+    EXPECT_EQ(copy->FindWindow("W49")->caption, "Window 49");
+    EXPECT_EQ(copy->FindWindow("W50"), nullptr);
+    EXPECT_EQ(copy->FindWindow("w49"), nullptr);
+
+    HelpFile added;
+    EXPECT_TRUE(added.AddTopic({7, "Seven", {}}));
+    EXPECT_FALSE(added.AddTopic({7, "Again", {}}));
+    EXPECT_EQ(added.topics.size(), 1u);
+    EXPECT_EQ(added.FindTopic(7)->title, "Seven");
 }
 
 struct Malformed {

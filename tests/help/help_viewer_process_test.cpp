@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <functional>
@@ -120,6 +121,49 @@ TEST_F(ViewerProcess, ReportsMissingAndDamagedFilesByNameAndGoesOn) {
     bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, 250u);
     EXPECT_TRUE(WaitForReport(QStringLiteral("show main 1 250 You Win!!")));
     EXPECT_TRUE(transport.ViewerRunning());
+}
+
+// The viewer's peak memory in kB, from the kernel's account of it.
+long PeakMemoryKb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Damaged files whose faulty text is markup that would open an address, read
+// without end or wait for ever: each is reported as text, and the viewer
+// answers the next request without growing.
+TEST_F(ViewerProcess, HostileHelpFilesCostTheViewerNothing) {
+    const QString fifo = folder.filePath(QStringLiteral("some-fifo"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    HelpViewerProcess transport(Launch());
+    HelpBridge bridge(transport);
+    const struct {
+        QString target;
+        std::uint32_t next;
+        const char* shown;
+    } cases[] = {
+        {QStringLiteral("<a href=\"file:///etc/passwd\"><font size=7>CLICK HERE</font></a>"), 10, "How to Play"},
+        {QStringLiteral("<img src=\"/dev/zero\">"), 20, "Level Options"},
+        {QStringLiteral("<img src=\"%1\">").arg(fifo), 250, "You Win!!"},
+    };
+    for (const auto& c : cases) {
+        const std::string damaged =
+            WriteFile("Hostile.HLP", "@help Hostile\n@topic 1 One\nSee [this](" + c.target.toUtf8() + ").\n");
+        bridge.WinHelpA(1, damaged, HELP_CONTEXT, 1u);
+        bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, c.next);
+        const QString message =
+            QStringLiteral("message The help file \"%1\" is damaged: line 3: bad link target \"%2\"")
+                .arg(QString::fromStdString(damaged), c.target);
+        ASSERT_TRUE(WaitForReport(QStringLiteral("show main 1 %1 %2").arg(c.next).arg(QLatin1String(c.shown))))
+            << c.target.toStdString();
+        EXPECT_EQ(Report().filter(message).size(), 1) << Report().join(QLatin1Char('\n')).toStdString();
+    }
+    const long peak = PeakMemoryKb(transport.ViewerProcessId());
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 256 * 1024) << "kB";
 }
 
 TEST_F(ViewerProcess, AMissingViewerProgramCostsOneLineOnStandardError) {

@@ -6,7 +6,9 @@
 #include "help/viewer/Macros.h"
 #include "help/viewer/TopicHtml.h"
 
+#include <QDesktopServices>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -14,10 +16,38 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
 namespace slidora::helpviewer {
+
+// Stands in for the desktop: records every address the viewer would open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit UrlRecorder(const QStringList& schemes) : schemes_(schemes) {
+        for (const QString& scheme : schemes_) QDesktopServices::setUrlHandler(scheme, this, "Open");
+    }
+    ~UrlRecorder() override {
+        for (const QString& scheme : schemes_) QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+
+private:
+    QStringList schemes_;
+};
+
 namespace {
 
 using namespace platform;
@@ -63,6 +93,15 @@ protected:
 
     QString MainTitle() const { return viewer.Main() ? viewer.Main()->Pane().Title() : QString(); }
     QString MessageText() const { return viewer.Message() ? viewer.Message()->text() : QString(); }
+    QLabel* MessageLabel() const {
+        return viewer.Message() ? viewer.Message()->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+    }
+
+    // Clicks the whole widget over, a few pixels apart.
+    static void ClickEverywhere(QWidget& widget) {
+        for (int y = 1; y < widget.height(); y += 4)
+            for (int x = 1; x < widget.width(); x += 4) QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(x, y));
+    }
 
     QTemporaryDir folder;
     std::string file;
@@ -207,6 +246,180 @@ TEST_F(Viewer, IgnoresRequestsWithTheWrongKindOfData) {
     EXPECT_EQ(reports, (QStringList{"ignore command 1", "ignore command 258", "ignore command 77"}));
 }
 
+// Damaged files whose faulty lines are markup: the message quotes them as
+// they are written, and nothing in them is loaded, opened or followed.
+TEST_F(Viewer, QuotesHostileMarkupInItsMessagesAsPlainText) {
+    const QString fifo = folder.filePath(QStringLiteral("some-fifo"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString targets[] = {
+        QStringLiteral("<a href=\"file:///etc/passwd\"><font size=7>CLICK HERE</font></a>"),
+        QStringLiteral("<img src=\"/dev/zero\">"),
+        QStringLiteral("<img src=\"%1\">").arg(fifo),
+    };
+    UrlRecorder desktop({QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")});
+    for (const QString& target : targets) {
+        const std::string damaged =
+            Write("Hostile.HLP", "@help Hostile\n@topic 1 One\nSee [this](" + target.toUtf8() + ").\n");
+        Request(HELP_CONTEXT, 1u, damaged);
+        const QString quoted = QStringLiteral("bad link target \"%1\"").arg(target);
+        EXPECT_TRUE(MessageText().contains(quoted)) << MessageText().toStdString();
+        QLabel* label = MessageLabel();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(label->text().contains(quoted));
+        ClickEverywhere(*label);
+        EXPECT_EQ(desktop.opened, QList<QUrl>()) << target.toStdString();
+        Request(HELP_CONTEXT, 2u);  // and the viewer goes on
+        EXPECT_EQ(MainTitle(), "Two");
+        viewer.Main()->hide();
+    }
+}
+
+TEST_F(Viewer, TheTopicBrowserLoadsNoResourceAndFollowsOnlyTopicLinks) {
+    Request(HELP_CONTEXT, 1u);
+    TopicPane& pane = viewer.Main()->Pane();
+    UrlRecorder desktop({QStringLiteral("file"), QStringLiteral("http")});
+    const QUrl resources[] = {QUrl::fromLocalFile(QString::fromStdString(file)), QUrl(QStringLiteral("file:///dev/zero")),
+                              QUrl(QStringLiteral("Fixture.HLP"))};
+    for (const QUrl& resource : resources) {
+        for (int type : {QTextDocument::ImageResource, QTextDocument::StyleSheetResource, QTextDocument::HtmlResource})
+            EXPECT_FALSE(pane.Browser().loadResource(type, resource).isValid()) << resource.toString().toStdString();
+    }
+    for (const char* foreign : {"file:///etc/passwd", "http://example.org/", "Fixture.HLP"})
+        emit pane.Browser().anchorClicked(QUrl(QString::fromLatin1(foreign)));
+    EXPECT_EQ(MainTitle(), "Contents");
+    EXPECT_FALSE(viewer.Main()->BackButton().isEnabled());
+    EXPECT_EQ(desktop.opened, QList<QUrl>());
+    EXPECT_TRUE(pane.Browser().source().isEmpty());
+}
+
+// Qt drops "[*]" from window titles unless it is escaped.
+TEST_F(Viewer, ShowsTitlesAndCaptionsAsWritten) {
+    const std::string odd = Write("Odd.HLP", "@help Odd [*] Help\n@window W 300 200 Side [*][*] <b>x</b>\n\n"
+                                             "@topic 1 Star [*] One\nSee [the side](1>W).\n");
+    Request(HELP_CONTEXT, 1u, odd);
+    ASSERT_NE(viewer.Main(), nullptr);
+    ASSERT_NE(viewer.Main()->windowHandle(), nullptr);
+    EXPECT_EQ(viewer.Main()->windowHandle()->title(), "Star [*] One - Odd [*] Help");
+    EXPECT_EQ(MainTitle(), "Star [*] One");
+    Request(HELP_CONTEXT, 1u, odd + ">W");
+    ASSERT_NE(viewer.Secondary("W"), nullptr);
+    ASSERT_NE(viewer.Secondary("W")->windowHandle(), nullptr);
+    EXPECT_EQ(viewer.Secondary("W")->windowHandle()->title(), "Side [*][*] <b>x</b>");
+}
+
+TEST_F(Viewer, BackRemembersOnlyTheLatestTopics) {
+    const int requests = static_cast<int>(HelpViewer::kMaxHistory) + 51;
+    for (int i = 0; i < requests; ++i) Request(HELP_CONTEXT, i % 2 == 0 ? 1u : 2u);
+    int steps = 0;
+    while (viewer.Main()->BackButton().isEnabled() && steps <= requests) {
+        viewer.Main()->BackButton().click();
+        ++steps;
+    }
+    EXPECT_EQ(steps, static_cast<int>(HelpViewer::kMaxHistory));
+    // The oldest topic that Back still reaches.
+    const int oldest = requests - 1 - steps;
+    EXPECT_EQ(MainTitle(), oldest % 2 == 0 ? "Contents" : "Two");
+}
+
+// What stands at the path is checked once opened, without waiting: a FIFO,
+// a device or a directory never holds the viewer up, and a file is read only
+// as far as the format allows.
+TEST_F(Viewer, NeverWaitsOnWhatIsNotAHelpFile) {
+    const QString fifo = folder.filePath(QStringLiteral("fifo.HLP"));
+    const QString device = folder.filePath(QStringLiteral("zero.HLP"));
+    const QString huge = folder.filePath(QStringLiteral("huge.HLP"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    {
+        QFile sparse(huge);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(qint64{8} << 30));
+    }
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {fifo, QStringLiteral("\"%1\" is not a help file.").arg(fifo)},
+        {device, QStringLiteral("\"%1\" is not a help file.").arg(device)},
+        {huge, QStringLiteral("The help file \"%1\" is damaged: the file is larger than 1048576 bytes.").arg(huge)},
+    };
+    for (const auto& c : cases) {
+        Request(HELP_CONTEXT, 1u, c.path.toStdString());
+        EXPECT_EQ(MessageText(), c.message);
+    }
+    // A NUL in the path: not the file before it.
+    Request(HELP_CONTEXT, 1u, file + std::string("\0/elsewhere", 11));
+    EXPECT_TRUE(MessageText().startsWith(QStringLiteral("Cannot find the help file"))) << MessageText().toStdString();
+    // A path that held a good file and now holds a FIFO.
+    Request(HELP_CONTEXT, 1u);
+    EXPECT_EQ(MainTitle(), "Contents");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(file)));
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    Request(HELP_CONTEXT, 2u);
+    EXPECT_EQ(MessageText(), QStringLiteral("\"%1\" is not a help file.").arg(QString::fromStdString(file)));
+    EXPECT_EQ(MainTitle(), "Contents");
+}
+
+// The path flips between a help file and a FIFO while the viewer reads it:
+// whichever it finds, every request is answered.
+TEST_F(Viewer, AnswersEveryRequestWhileThePathFlipsBetweenAFileAndAFifo) {
+    const QString fifo = folder.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const std::string link = folder.filePath(QStringLiteral("Flipping.HLP")).toStdString();
+    const std::string next = link + ".next";
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    std::atomic<bool> stop = false;
+    std::thread flipper([&] {
+        for (int i = 0; !stop; ++i) {
+            ::unlink(next.c_str());
+            if (::symlink(i % 2 == 0 ? file.c_str() : fifo.toLocal8Bit().constData(), next.c_str()) == 0)
+                std::rename(next.c_str(), link.c_str());
+        }
+    });
+    constexpr int kRequests = 300;
+    for (int i = 0; i < kRequests; ++i) Request(HELP_CONTEXT, i % 2 == 0 ? 1u : 2u, link);
+    stop = true;
+    flipper.join();
+    const auto answered = std::count_if(reports.begin(), reports.end(), [](const QString& line) {
+        return line.startsWith(QLatin1String("show main ")) || line.endsWith(QLatin1String("is not a help file."));
+    });
+    EXPECT_EQ(answered, kRequests);
+}
+
+// A damaged file's verdict holds until the file changes: the same file is not
+// read again at every request.
+TEST_F(Viewer, RemembersADamagedFileUntilItChanges) {
+    const QByteArray damaged = "@help T\n@topic 1 One\nsome *bold\n";
+    const QByteArray repaired = "@help T\n@topic 1 One\nsome bold.\n";
+    ASSERT_EQ(damaged.size(), repaired.size());
+    const std::string path = Write("Once.HLP", damaged);
+    const QString expected =
+        QStringLiteral("The help file \"%1\" is damaged: line 3: bold text (*) is not closed on this line.")
+            .arg(QString::fromStdString(path));
+    Request(HELP_CONTEXT, 1u, path);
+    EXPECT_EQ(MessageText(), expected);
+
+    // Repaired in place, with the same size and modification time: still the
+    // verdict of before, so the file was not read again.
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    Write("Once.HLP", repaired);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    viewer.Message()->hide();
+    Request(HELP_CONTEXT, 1u, path);
+    EXPECT_EQ(MessageText(), expected);
+    EXPECT_TRUE(viewer.Message()->isVisible());
+    EXPECT_EQ(viewer.Main(), nullptr);
+
+    // A new modification time: read afresh.
+    const timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    Request(HELP_CONTEXT, 1u, path);
+    EXPECT_EQ(MainTitle(), "One");
+}
+
 TEST(ViewerPieces, SplitsTheWindowOffTheFileArgument) {
     const struct {
         std::string argument;
@@ -251,3 +464,5 @@ TEST(ViewerPieces, HelpOnHelpIsAValidHelpFile) {
 
 }  // namespace
 }  // namespace slidora::helpviewer
+
+#include "help_viewer_test.moc"
