@@ -69,6 +69,7 @@ const char* OutputName(SoundPlayer::Output output) {
         case SoundPlayer::Output::LookingFor: return "looking";
         case SoundPlayer::Output::Ready: return "ready";
         case SoundPlayer::Output::Unavailable: return "unavailable";
+        case SoundPlayer::Output::NoModule: return "no-module";
     }
     return "?";
 }
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
     WaitForOutput(player, options.waitMs);
     if (options.latencyRuns > 0) return MeasureLatency(player, options);
     RunSteps(player, options);
+    std::printf("underflows: %llu\n", static_cast<unsigned long long>(player.underflows()));
     std::printf("done\n");
     return 0;
 }
