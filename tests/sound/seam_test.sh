@@ -159,7 +159,7 @@ heard_again_within_5s() {
     spans_of "$rec" 0.05
     local first=$(awk 'NR == 1 { print $1 }' "$work/spans")
     [ -n "$first" ] || { check "sound came back" false; return; }
-    local heard=$(awk -v t0="$RECORD_T0_MS" -v s="$first" 'BEGIN { printf "%d", t0 + s * 1000 }')
+    local heard=$((RECORD_T0_MS + $(awk -v s="$first" 'BEGIN { printf "%d", s * 1000 }')))
     check "sound came back $((heard - back)) ms after the server" [ $((heard - back)) -le 5000 ]
     check "and the moves after it were heard ($(wc -l <"$work/spans") sounds)" [ "$(wc -l <"$work/spans")" -ge 5 ]
 }
