@@ -14,7 +14,7 @@ packages=(
   clang libclang-rt-14-dev llvm-14 libx11-dev
   # fonts metric-compatible with the ones the windows are designed with
   fontconfig fonts-liberation2 fonts-comic-neue
-  # sound: private sound servers (PulseAudio; PipeWire with its pulse server) for the playback tests
+  # sound: a private sound server for the playback tests
   pulseaudio pulseaudio-utils sox pipewire wireplumber pipewire-pulse
   # real windows, a window manager, screenshots and accessibility for end-to-end tests
   xvfb xauth xdotool x11-utils openbox imagemagick at-spi2-core python3-pyatspi dbus
