@@ -127,7 +127,8 @@ private:
     // The timer on the search, while it runs.
     pa_time_event* patience_ = nullptr;
     bool patienceOut_ = false;
-    // The sound playing, if any, and how much of it the server has had.
+    // The sound playing, if any, whether the server has had it all, and its
+    // length in bytes.
     pa_stream* stream_ = nullptr;
     std::vector<std::uint8_t> samples_;
     bool fed_ = false;
