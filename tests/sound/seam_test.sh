@@ -86,8 +86,10 @@ spans_of() {
     awk '{ printf "  heard: %s-%s s, peak %s\n", $1, $2, $3 }' "$work/spans" | head -n 12
     [ "$(wc -l <"$work/spans")" -le 12 ] || echo "  heard: ... $(wc -l <"$work/spans") sounds in all"
 }
-# The first span starting within [T - 0.05, T + 0.3]: "start end peak".
-span_near() { awk -v t="$1" '$1 >= t - 0.05 && $1 <= t + 0.3 { print; exit }' "$work/spans"; }
+# The first span starting within [T - 0.15, T + 0.3]: "start end peak". The
+# times are lined up on the first move, whose own delay may be longer than
+# another's by a block or two of the server's.
+span_near() { awk -v t="$1" '$1 >= t - 0.15 && $1 <= t + 0.3 { print; exit }' "$work/spans"; }
 rms() { sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/$1" -n trim "$2" "$3" stat 2>&1 | awk '/RMS +amplitude/ { print $3 }'; }
 
 scene() {
