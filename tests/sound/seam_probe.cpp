@@ -94,7 +94,7 @@ public:
 
     void Restart() { window_.findChild<QAction*>(QStringLiteral("levelsRestart"))->trigger(); }
 
-    // Presses and notes it; true when the move counter went up.
+    // Presses and notes it; true when the piece moved or the puzzle was won.
     bool Do(const char* name, Press press) {
         const int before = window_.board().pieceCol()[static_cast<std::size_t>(press.piece)] +
                            window_.board().pieceRow()[static_cast<std::size_t>(press.piece)];
