@@ -140,10 +140,11 @@ record_start() {
     parec --latency-msec=20 -d "$PULSE_SINK_NAME.monitor" --rate=44100 --channels=1 \
         --format=s16le --raw >"$RECORD_FILE" 2>/dev/null &
     RECORD_PID=$!
-    # parec takes a second or so to start streaming.
+    # parec takes a second or so to start streaming; on a busy machine
+    # PipeWire's session manager may take several to link it to the sink.
     local i
     RECORD_T0_MS=
-    for i in $(seq 200); do
+    for i in $(seq 400); do
         if [ -z "$RECORD_T0_MS" ] && [ "$(stat -c %s "$RECORD_FILE")" -gt 0 ]; then
             local bytes=$(stat -c %s "$RECORD_FILE") now=$(date +%s%3N)
             RECORD_T0_MS=$((now - bytes / 88))
