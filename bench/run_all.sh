@@ -141,10 +141,17 @@ echo
 echo "== Sound (bench/sound_latency.sh)"
 pulse_stop
 "$root/bench/sound_latency.sh" "$build" | tee "$out/sound"
-for sound in move win; do
-  delay=$(awk -v s="$sound" '$1 == s && $2 == "median" { print $3 }' "$out/sound")
-  printf '%-34s %s ms   goal < 50 ms  %s\n' "sound delay, $sound (median)" "$delay" \
-    "$(awk -v v="$delay" 'BEGIN { print (v != "" && v < 50 ? "PASS" : "MISS") }')"
+for stack in pulseaudio pipewire; do
+  for sound in move win; do
+    delay=$(awk -v st="== $stack" -v s="$sound" '$0 == st { on = 1; next } /^== / { on = 0 }
+                on && $1 == s && $2 == "median" { print $3 }' "$out/sound")
+    printf '%-34s %s ms   goal < 50 ms  %s\n' "sound delay, $sound, $stack (median)" "$delay" \
+      "$(awk -v v="$delay" 'BEGIN { print (v != "" && v < 50 ? "PASS" : "MISS") }')"
+    underflows=$(awk -v st="== $stack" -v s="$sound" '$0 == st { on = 1; next } /^== / { on = 0 }
+                     on && $1 == s && $2 == "underflows" { print $3 }' "$out/sound")
+    printf '%-34s %s   goal 0  %s\n' "underflows, $sound, $stack" "$underflows" \
+      "$(awk -v v="$underflows" 'BEGIN { print (v != "" && v == 0 ? "PASS" : "MISS") }')"
+  done
 done
 startup_us=$(awk '/start-up total:/ { print $4 }' "$out/sound")
 printf '%-34s %s us   goal < 10000 us  %s\n' "sound layer at start-up (median)" "$startup_us" \

@@ -1,11 +1,13 @@
 #include "platform/Sound.h"
 
+#include "platform/ModuleFile.h"
 #include "platform/RiffWave.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <mutex>
 #include <string>
@@ -15,11 +17,24 @@
 namespace slidora::platform {
 namespace {
 
+// What one search found.
+struct Found {
+    bool moduleLoaded = false;
+    std::unique_ptr<SoundOutput> output;  // none when no server answered
+};
+
 // Loaded on the worker thread and never unloaded: the objects it makes run
 // its code until the program ends. dlopen rather than QLibrary, so that no Qt
 // object is made on a thread that may still run when the program ends. Find
 // may wait for the sound server for a few seconds.
-std::unique_ptr<SoundOutput> FindOutputInModule(const std::string& path) {
+Found FindOutputInModule(const std::string& path) {
+    // A module cut short would be mapped past its end and bring the program
+    // down at its first call; one that is not there at all is the usual case
+    // of a game without sound.
+    if (access(path.c_str(), F_OK) == 0 && !IsCompleteSharedObject(path)) {
+        qWarning("No sound: %s is damaged", path.c_str());
+        return {};
+    }
     // Bound at once: a module whose libraries lack a symbol is refused here,
     // quietly, rather than ending the program at its first call.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -27,11 +42,11 @@ std::unique_ptr<SoundOutput> FindOutputInModule(const std::string& path) {
     if (!make) {
         const char* why = dlerror();
         qWarning("No sound: %s", why ? why : "the sound output module has no entry point");
-        return nullptr;
+        return {};
     }
-    std::unique_ptr<SoundOutput> output(make());
-    if (!output || !output->Find()) return nullptr;
-    return output;
+    Found found{.moduleLoaded = true, .output = std::unique_ptr<SoundOutput>(make())};
+    if (found.output && !found.output->Find()) found.output.reset();
+    return found;
 }
 
 }  // namespace
@@ -42,14 +57,18 @@ std::unique_ptr<SoundOutput> FindOutputInModule(const std::string& path) {
 struct SoundPlayer::OutputSearch {
     std::mutex mutex;
     bool done = false;
-    std::unique_ptr<SoundOutput> output;
+    Found found;
 };
 
-// Runs on the worker thread.
-void SoundPlayer::Search(const std::shared_ptr<OutputSearch>& search, const std::string& modulePath) {
-    std::unique_ptr<SoundOutput> output = FindOutputInModule(modulePath);
+// Runs on the worker thread. An output whose server has gone is ended here
+// too: ending it joins the thread of its connection, which the UI thread
+// need not wait for.
+void SoundPlayer::Search(const std::shared_ptr<OutputSearch>& search, const std::string& modulePath,
+                         std::unique_ptr<SoundOutput> retired) {
+    retired.reset();
+    Found found = FindOutputInModule(modulePath);
     std::lock_guard lock(search->mutex);
-    search->output = std::move(output);
+    search->found = std::move(found);
     search->done = true;
 }
 
@@ -62,27 +81,51 @@ SoundPlayer::~SoundPlayer() {
 }
 
 void SoundPlayer::FindOutput() {
-    if (output_ != Output::NotLookedFor) return;
-    search_ = std::make_shared<OutputSearch>();
+    if (output_ == Output::NotLookedFor) StartSearch();
+}
+
+// A connection that failed cannot be reused, and the server may be back by
+// now (restarted, or started after the game): each search makes a new output
+// with a connection of its own.
+void SoundPlayer::StartSearch() {
+    searchStarted_ = std::chrono::steady_clock::now();
+    auto search = std::make_shared<OutputSearch>();
     try {
         // The program's folder is read here: the worker may outlive the
         // application object.
         const QString module = QCoreApplication::applicationDirPath() + '/' + QLatin1String(kSoundOutputModule);
-        std::thread(&SoundPlayer::Search, search_, QFile::encodeName(module).toStdString()).detach();
+        std::thread(&SoundPlayer::Search, search, QFile::encodeName(module).toStdString(), std::move(retired_))
+            .detach();
+        search_ = std::move(search);
         output_ = Output::LookingFor;
     } catch (const std::system_error&) {
-        output_ = Output::Unavailable;
+        output_ = Output::Unavailable;  // no thread now; perhaps at a later play
+    }
+}
+
+// Not more often than every few seconds: a server that is down answers a
+// connection at once, but one that hangs holds each search for seconds.
+void SoundPlayer::LookAgainIfDue() {
+    if (output_ == Output::Unavailable && std::chrono::steady_clock::now() - searchStarted_ >= kSearchInterval) {
+        StartSearch();
     }
 }
 
 SoundPlayer::Output SoundPlayer::output() {
-    if (output_ != Output::LookingFor) return output_;
-    std::lock_guard lock(search_->mutex);
-    if (search_->done) {
-        device_ = std::move(search_->output);
-        output_ = device_ ? Output::Ready : Output::Unavailable;
+    if (output_ == Output::LookingFor) {
+        std::lock_guard lock(search_->mutex);
+        if (search_->done) {
+            device_ = std::move(search_->found.output);
+            output_ = device_ ? Output::Ready : search_->found.moduleLoaded ? Output::Unavailable : Output::NoModule;
+        }
     }
+    // The server went away since the output was found.
+    if (output_ == Output::Ready && !device_->Connected()) Retire();
     return output_;
+}
+
+std::uint64_t SoundPlayer::underflows() const {
+    return pastUnderflows_ + (device_ ? device_->Underflows() : 0);
 }
 
 bool SoundPlayer::PlaySoundA(std::span<const std::uint8_t> sound, void* /*module*/, unsigned flags) {
@@ -93,22 +136,33 @@ bool SoundPlayer::PlaySoundA(std::span<const std::uint8_t> sound, void* /*module
     const std::optional<RiffWave> wave = ParseRiffWave(sound);
     if (!wave || wave->pcm.empty()) return false;
     Stop();
-    if (output() != Output::Ready) return false;
+    if (output() != Output::Ready) {
+        // This sound is lost; one of the next plays may find the server.
+        LookAgainIfDue();
+        return false;
+    }
     return Start(*wave);
 }
 
 bool SoundPlayer::Start(const RiffWave& wave) {
     const PcmFormat format{.sampleRate = wave.sampleRate, .channels = wave.channels, .bitsPerSample = wave.bitsPerSample};
     if (device_->Start(wave.pcm, format)) return true;
-    // The output has gone (the server died, say): stay quiet from now on
-    // rather than fail, and warn, at every move.
-    device_.reset();
-    output_ = Output::Unavailable;
+    // Refused because the server has just gone: look again later.
+    if (!device_->Connected()) {
+        Retire();
+        LookAgainIfDue();
+    }
     return false;
 }
 
 void SoundPlayer::Stop() {
     if (device_) device_->Stop();
+}
+
+void SoundPlayer::Retire() {
+    pastUnderflows_ += device_->Underflows();
+    retired_ = std::move(device_);
+    output_ = Output::Unavailable;
 }
 
 }  // namespace slidora::platform

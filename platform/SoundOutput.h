@@ -29,6 +29,13 @@ public:
     virtual bool Start(std::span<const std::uint8_t> pcm, const PcmFormat& format) = 0;
     // Cuts off the sound still playing, if any. UI thread only.
     virtual void Stop() = 0;
+    // False once the connection to the sound server has gone (the server
+    // ended or restarted). It never comes back: a new output must be found.
+    // Any thread.
+    virtual bool Connected() const = 0;
+    // How often a sound ran dry at the sink before its end, since Find.
+    // Any thread.
+    virtual std::uint64_t Underflows() const = 0;
 };
 
 // The module's one entry point, its name for dlsym, and the module's file

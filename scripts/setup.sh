@@ -15,7 +15,7 @@ packages=(
   # fonts metric-compatible with the ones the windows are designed with
   fontconfig fonts-liberation2 fonts-comic-neue
   # sound: a private sound server for the playback tests
-  pulseaudio pulseaudio-utils sox
+  pulseaudio pulseaudio-utils sox pipewire wireplumber pipewire-pulse
   # real windows, a window manager, screenshots and accessibility for end-to-end tests
   xvfb xauth xdotool x11-utils openbox imagemagick at-spi2-core python3-pyatspi dbus
   # install checks

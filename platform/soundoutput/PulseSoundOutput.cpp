@@ -12,7 +12,7 @@
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,7 +24,8 @@ namespace {
 // How long a server that takes the connection may take to answer it.
 constexpr pa_usec_t kServerPatience = 5 * PA_USEC_PER_SEC;
 // What the server is asked to hold of a sound ahead of the sink: about the
-// delay between a move and its sound.
+// delay between a move and its sound. The whole sound is handed over at once
+// all the same (see Feed), so this sets only how soon playback starts.
 constexpr pa_usec_t kBufferedTime = 20 * PA_USEC_PER_MSEC;
 
 // The mainloop's lock, held for a scope.
@@ -64,6 +65,7 @@ void FinishStream(pa_stream* stream, void* /*unused*/) {
 
 void Abandon(pa_stream* stream) {
     pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_set_underflow_callback(stream, nullptr, nullptr);
     pa_stream_set_state_callback(stream, &FinishStream, nullptr);
     FinishStream(stream, nullptr);
 }
@@ -99,6 +101,8 @@ public:
     bool Find() override;
     bool Start(std::span<const std::uint8_t> pcm, const PcmFormat& format) override;
     void Stop() override;
+    bool Connected() const override { return connected_; }
+    std::uint64_t Underflows() const override { return underflows_; }
 
 private:
     // libpulse calls these on its thread, with the loop's lock held.
@@ -107,13 +111,14 @@ private:
     static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
     static void OnStreamState(pa_stream* stream, void* self);
     static void OnDrained(pa_stream* stream, int success, void* self);
+    static void OnUnderflow(pa_stream* stream, void* self);
 
     // Those below need the loop's lock, or the loop stopped.
     bool Connect();
     bool AwaitServer();
     void EndPatience();
     bool Play(std::vector<std::uint8_t> samples, const PcmFormat& format);
-    void Feed(std::size_t bytes);
+    void Feed();
     void Release();
     void TearDown();
 
@@ -122,10 +127,15 @@ private:
     // The timer on the search, while it runs.
     pa_time_event* patience_ = nullptr;
     bool patienceOut_ = false;
-    // The sound playing, if any, and how much of it the server has had.
+    // The sound playing, if any, whether the server has had it all, and its
+    // length in bytes.
     pa_stream* stream_ = nullptr;
     std::vector<std::uint8_t> samples_;
-    std::size_t fed_ = 0;
+    bool fed_ = false;
+    std::int64_t soundBytes_ = 0;
+    // Read by the player without the loop's lock.
+    std::atomic<bool> connected_ = false;
+    std::atomic<std::uint64_t> underflows_ = 0;
 };
 
 bool PulseSoundOutput::Find() {
@@ -140,6 +150,7 @@ bool PulseSoundOutput::Find() {
         ready = Connect() && AwaitServer();
     }
     if (!ready) TearDown();
+    connected_ = ready;
     return ready;
 }
 
@@ -175,8 +186,8 @@ bool PulseSoundOutput::Start(std::span<const std::uint8_t> pcm, const PcmFormat&
     std::vector<std::uint8_t> samples(pcm.begin(), pcm.end());
     LoopLock lock(loop_);
     Release();
-    // The server died since the last sound: the player goes quiet.
-    if (pa_context_get_state(context_) != PA_CONTEXT_READY) return false;
+    // The server went away since the last sound: this context is done for.
+    if (!connected_) return false;
     return Play(std::move(samples), format);
 }
 
@@ -197,9 +208,10 @@ bool PulseSoundOutput::Play(std::vector<std::uint8_t> samples, const PcmFormat& 
     stream_ = pa_stream_new(context_, "Slidora", &layout, &channels);
     if (!stream_) return false;
     samples_ = std::move(samples);
-    fed_ = 0;
+    fed_ = false;
     pa_stream_set_write_callback(stream_, &OnWritable, this);
     pa_stream_set_state_callback(stream_, &OnStreamState, this);
+    pa_stream_set_underflow_callback(stream_, &OnUnderflow, this);
     const pa_buffer_attr buffer = LowLatencyBuffer(layout);
     if (pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) != 0) {
         Release();
@@ -208,19 +220,21 @@ bool PulseSoundOutput::Play(std::vector<std::uint8_t> samples, const PcmFormat& 
     return true;
 }
 
-// The server asks for more as it plays; once it has it all, it is asked to
+// The whole sound goes to the server at its first request, however little
+// it asks for: fed piece by piece as it asks, a sound ran dry now and then on
+// a busy machine. The server holds it all (a sound is a few tens of KB) and
+// still starts playing after the small target length. Then it is asked to
 // play that to the end before the stream goes, so no tail is clipped.
-void PulseSoundOutput::Feed(std::size_t bytes) {
-    const std::size_t left = samples_.size() - fed_;
-    if (left == 0) return;  // all given, draining
-    const std::size_t chunk = std::min(bytes, left);
+void PulseSoundOutput::Feed() {
+    if (fed_) return;  // all given, draining
     // libpulse copies what it is given (no free callback).
-    if (pa_stream_write(stream_, samples_.data() + fed_, chunk, nullptr, 0, PA_SEEK_RELATIVE) != 0) {
+    if (pa_stream_write(stream_, samples_.data(), samples_.size(), nullptr, 0, PA_SEEK_RELATIVE) != 0) {
         Release();
         return;
     }
-    fed_ += chunk;
-    if (fed_ < samples_.size()) return;
+    fed_ = true;
+    soundBytes_ = static_cast<std::int64_t>(samples_.size());
+    samples_ = {};
     if (pa_operation* drain = pa_stream_drain(stream_, &OnDrained, this)) {
         pa_operation_unref(drain);
     } else {
@@ -234,7 +248,7 @@ void PulseSoundOutput::Release() {
     Abandon(stream_);
     stream_ = nullptr;
     samples_ = {};
-    fed_ = 0;
+    fed_ = false;
 }
 
 // Neither step waits for the server: the loop's thread is woken through a
@@ -253,9 +267,17 @@ void PulseSoundOutput::TearDown() {
     loop_ = nullptr;
 }
 
+// A context that has failed or ended stays so (libpulse cannot reconnect
+// it): the loss is noted at once, so that the player stops handing sounds to
+// a dead connection and looks for a new one.
 void PulseSoundOutput::OnContextState(pa_context* context, void* self) {
     auto* output = static_cast<PulseSoundOutput*>(self);
-    if (Settled(pa_context_get_state(context))) output->EndPatience();
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (Settled(state)) output->EndPatience();
+    if (!PA_CONTEXT_IS_GOOD(state)) {
+        output->connected_ = false;
+        output->Release();
+    }
     pa_threaded_mainloop_signal(output->loop_, 0);
 }
 
@@ -266,9 +288,19 @@ void PulseSoundOutput::OnPatienceOut(pa_mainloop_api* /*api*/, pa_time_event* /*
     pa_threaded_mainloop_signal(output->loop_, 0);
 }
 
-void PulseSoundOutput::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
+void PulseSoundOutput::OnWritable(pa_stream* stream, std::size_t /*bytes*/, void* self) {
     auto* output = static_cast<PulseSoundOutput*>(self);
-    if (stream == output->stream_) output->Feed(bytes);
+    if (stream == output->stream_) output->Feed();
+}
+
+// The sink found the sound's buffer empty. At the sound's end that is how a
+// drained stream finishes; before it, a hole was heard. A server that does
+// not say where it ran dry is taken at its word.
+void PulseSoundOutput::OnUnderflow(pa_stream* stream, void* self) {
+    auto* output = static_cast<PulseSoundOutput*>(self);
+    if (stream != output->stream_) return;
+    const std::int64_t at = pa_stream_get_underflow_index(stream);
+    if (!output->fed_ || at < 0 || at < output->soundBytes_) ++output->underflows_;
 }
 
 // The server may end a stream itself (a sink removed, the server dying).

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game starts and stays playable whatever its surroundings: no sound
-# server, a sound server that takes the connection and never answers, no help
-# file, a help file that cannot be read (a folder) or is not a help file
+# server, a sound server that takes the connection and never answers, a sound
+# output module cut short (a damaged install), no help file, a help file that cannot be read (a folder) or is not a help file
 # (random bytes). In each: the window shows within seconds, Restart Level and
 # a press on a piece work, F1 leaves the game answering, and Alt+F4 ends the
 # game and its help viewer. Start-up and exit times are printed, not judged.
@@ -18,7 +18,8 @@ green=24,99,24  # the board's field
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # A program folder holding the game and its viewer, and HELP as Slidora.HLP:
-# "none", "folder" or "garbage".
+# "none", "folder" or "garbage"; or "module-cut": the help file and the
+# first 16,000 bytes of the sound output module.
 program_folder() {
   local dir=$E2E_TMP/program-$1
   mkdir -p "$dir"
@@ -26,6 +27,9 @@ program_folder() {
   case $1 in
     folder) mkdir "$dir/Slidora.HLP" ;;
     garbage) head -c 6000 /dev/urandom >"$dir/Slidora.HLP" ;;
+    module-cut)
+      cp "$bin/Slidora.HLP" "$dir/"
+      head -c 16000 "$bin/libslidora_sound_output.so" >"$dir/libslidora_sound_output.so" ;;
   esac
   echo "$dir"
 }
@@ -148,4 +152,11 @@ check_case "frozen sound server" "$bin" PULSE_SERVER="unix:$frozen"
 check_case "no help file" "$(program_folder none)"
 check_case "help file is a folder" "$(program_folder folder)"
 check_case "help file is garbage" "$(program_folder garbage)"
+
+# Loaded, a module cut short would be mapped past its end and the game would
+# die of SIGBUS at the first touch. The module is loaded before any server is
+# asked, so none is needed here.
+check_case "sound module cut short" "$(program_folder module-cut)" PULSE_SERVER="unix:$E2E_TMP/no-sound-server"
+[ "$(grep -c 'No sound' "$E2E_TMP/program.log")" -eq 1 ] ||
+  e2e_fail "sound module cut short: not one line about it ($(cat "$E2E_TMP/program.log"))"
 echo "robust start-up end to end: ok"

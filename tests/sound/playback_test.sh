@@ -12,7 +12,7 @@
 #     nothing_left   once the sounds have ended, the server holds no stream
 #                    of the program's, not even of sounds cut off at once
 #     server_dies    the server goes away during a sound: no crash, and the
-#                    plays after it come back false
+#                    plays after it come back false while it is away
 #     server_freezes the server stops answering during a sound: plays still
 #                    come back at once, and the program ends at once
 #     no_module      a live server, but no sound output module beside the
@@ -33,6 +33,13 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Skips only where PulseAudio is not installed; a server that will not start
+# is a failure.
+need_server() {
+    sound_stack_installed pulseaudio || { echo "SKIP: PulseAudio, pactl, parec or sox is not installed"; exit 77; }
+    pulse_start "$work" || { echo "FAIL: the PulseAudio server did not start"; cat "$work/pulseaudio.log"; exit 1; }
+}
 
 failures=0
 check() {  # check DESCRIPTION CONDITION...
@@ -81,8 +88,8 @@ end_probe() {
 }
 
 playback() {
-    pulse_start "$work" || { echo "SKIP: cannot start a PulseAudio server here"; exit 77; }
-    record_start "$work/rec.raw" || { echo "SKIP: parec does not record here"; exit 77; }
+    need_server
+    record_start "$work/rec.raw" || { echo "FAIL: parec does not record the sink"; exit 1; }
     head -c 100 "$waves/102.wav" >"$work/cut.wav"
     # Four scenes a good second apart:
     #  1. the move sound alone;
@@ -152,7 +159,7 @@ time.sleep(600)' "$socket" &
 }
 
 no_module() {
-    pulse_start "$work" || { echo "SKIP: cannot start a PulseAudio server here"; exit 77; }
+    need_server
     # The probe alone in a folder of its own: the module is looked for
     # beside the program.
     mkdir "$work/alone"
@@ -160,16 +167,16 @@ no_module() {
     probe="$work/alone/$(basename "$probe")"
     run_probe --wait 5000 --hold 200 --repeat 20 "$waves/102.wav"
     check "the probe ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
-    check "no output was found" grep -q "^output: unavailable" "$work/out"
+    check "the module was found missing" grep -q "^output: no-module" "$work/out"
     check "all 20 plays came back false" [ "$(plays false)" -eq 20 ]
     check "at most one line on stderr ($(wc -l <"$work/err"))" [ "$(wc -l <"$work/err")" -le 1 ]
 }
 
 nothing_left() {
-    pulse_start "$work" || { echo "SKIP: cannot start a PulseAudio server here"; exit 77; }
+    need_server
     # Recorded, the null sink keeps time like a sound card rather than
     # running seconds ahead.
-    record_start "$work/rec.raw" || { echo "SKIP: parec does not record here"; exit 77; }
+    record_start "$work/rec.raw" || { echo "FAIL: parec does not record the sink"; exit 1; }
     # Moves back to back, each cutting off the last before the server has
     # even made its stream; then the win sound, played to its end.
     local move=$waves/102.wav
@@ -186,7 +193,7 @@ nothing_left() {
 }
 
 server_dies() {
-    pulse_start "$work" || { echo "SKIP: cannot start a PulseAudio server here"; exit 77; }
+    need_server
     start_probe --hold 300 "$waves/101.wav" +1500 "$waves/102.wav" +100 "$waves/102.wav"
     await_plays 1 || echo "  the first play did not come"
     # Half a second into the win sound.
@@ -200,7 +207,7 @@ server_dies() {
 }
 
 server_freezes() {
-    pulse_start "$work" || { echo "SKIP: cannot start a PulseAudio server here"; exit 77; }
+    need_server
     local started
     started=$(now_ms)
     start_probe --hold 300 "$waves/101.wav" +1000 "$waves/102.wav" +100 "$waves/102.wav"

@@ -1,52 +1,155 @@
-# Sourced by the playback tests and the latency bench: a private PulseAudio
-# server with one null sink, and a recorder on that sink's monitor.
+# Sourced by the sound tests and the benches: a private sound server with one
+# null sink, on either of the stacks a desktop runs, and a recorder on that
+# sink's monitor. Every process here is started and stopped by its id.
 #
-#   pulse_start DIR      start the server in DIR; returns 1 if it cannot
-#   record_start FILE    record the sink to FILE (s16le, mono, 44100 Hz)
+#   sound_stack_installed STACK  true when STACK's programs are installed
+#   sound_server_start STACK DIR start STACK in DIR; returns 1 if it cannot
+#                                STACK: pulseaudio, or pipewire (PipeWire,
+#                                WirePlumber and pipewire-pulse on a session
+#                                bus of their own)
+#   sound_server_stop            stop it (DIR stays: it may start again there)
+#   sound_server_signal SIG      send SIG (STOP, CONT) to every server process
+#   pulse_start DIR / pulse_stop the same with STACK pulseaudio
+#   record_start FILE            record the sink to FILE (s16le, mono, 44100 Hz);
+#                                sets RECORD_T0_MS, the wall clock of the
+#                                file's first sample, roughly
 #   record_stop
-#   pulse_stop
 # Everything the server and its clients write goes under DIR.
 
 PULSE_SINK_NAME=slidora_test
+SOUND_SERVER_PIDS=()
+SOUND_BUS_PID=
 
-pulse_start() {
-    local dir=$1
-    command -v pulseaudio >/dev/null && command -v parec >/dev/null || return 1
-    mkdir -p "$dir/run" "$dir/home"
-    chmod 700 "$dir/run"
-    export PULSE_RUNTIME_PATH="$dir/run" XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home"
-    export PULSE_SERVER="unix:$dir/run/native"
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=stderr \
-        --load="module-null-sink sink_name=$PULSE_SINK_NAME rate=44100" \
-        --load="module-native-protocol-unix auth-anonymous=1 socket=$dir/run/native" \
-        >"$dir/pulseaudio.log" 2>&1 &
-    PULSE_PID=$!
-    local i
-    for i in $(seq 50); do
-        pactl info >/dev/null 2>&1 && return 0
-        kill -0 "$PULSE_PID" 2>/dev/null || return 1
+sound_stack_installed() {
+    command -v parec >/dev/null && command -v pactl >/dev/null && command -v sox >/dev/null || return 1
+    case $1 in
+        pulseaudio) command -v pulseaudio >/dev/null ;;
+        pipewire) command -v pipewire >/dev/null && command -v wireplumber >/dev/null &&
+            command -v pipewire-pulse >/dev/null && command -v dbus-daemon >/dev/null ;;
+        *) return 1 ;;
+    esac
+}
+
+# Waits up to 10 s for the server to answer and to have the sink.
+sound_server_await() {
+    local i pid
+    for i in $(seq 100); do
+        pactl list short sinks 2>/dev/null | grep -q "$PULSE_SINK_NAME" && return 0
+        for pid in "${SOUND_SERVER_PIDS[@]}"; do kill -0 "$pid" 2>/dev/null || return 1; done
         sleep 0.1
     done
     return 1
 }
 
+sound_server_start() {
+    local stack=$1 dir=$2
+    sound_stack_installed "$stack" || return 1
+    SOUND_STACK=$stack SOUND_DIR=$dir
+    mkdir -p "$dir/run" "$dir/home"
+    chmod 700 "$dir/run"
+    export XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config"
+    SOUND_SERVER_PIDS=()
+    case $stack in
+        pulseaudio) start_pulseaudio "$dir" ;;
+        pipewire) start_pipewire "$dir" ;;
+    esac
+    sound_server_await
+}
+
+start_pulseaudio() {
+    local dir=$1
+    export PULSE_RUNTIME_PATH="$dir/run" PULSE_SERVER="unix:$dir/run/native"
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=stderr \
+        --load="module-null-sink sink_name=$PULSE_SINK_NAME rate=44100" \
+        --load="module-native-protocol-unix auth-anonymous=1 socket=$dir/run/native" \
+        >>"$dir/pulseaudio.log" 2>&1 &
+    SOUND_SERVER_PIDS=($!)
+}
+
+# The sink is made by PipeWire's own configuration, so it is there as soon as
+# the server is, also after a restart.
+start_pipewire() {
+    local dir=$1
+    unset PULSE_RUNTIME_PATH
+    export PULSE_SERVER="unix:$dir/run/pulse/native"
+    mkdir -p "$XDG_CONFIG_HOME/pipewire/pipewire.conf.d"
+    cat >"$XDG_CONFIG_HOME/pipewire/pipewire.conf.d/null-sink.conf" <<CONF
+context.objects = [
+  { factory = adapter
+    args = {
+      factory.name = support.null-audio-sink
+      node.name = "$PULSE_SINK_NAME"
+      media.class = Audio/Sink
+      audio.position = [ MONO ]
+      audio.rate = 44100
+      monitor.channel-volumes = true
+    }
+  }
+]
+CONF
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/run/bus"
+    if [ -z "$SOUND_BUS_PID" ] || ! kill -0 "$SOUND_BUS_PID" 2>/dev/null; then
+        rm -f "$dir/run/bus"
+        dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >>"$dir/dbus.log" 2>&1 &
+        SOUND_BUS_PID=$!
+        local i
+        for i in $(seq 50); do [ -S "$dir/run/bus" ] && break; sleep 0.05; done
+    fi
+    pipewire >>"$dir/pipewire.log" 2>&1 &
+    SOUND_SERVER_PIDS+=($!)
+    wireplumber >>"$dir/wireplumber.log" 2>&1 &
+    SOUND_SERVER_PIDS+=($!)
+    pipewire-pulse >>"$dir/pipewire-pulse.log" 2>&1 &
+    SOUND_SERVER_PIDS+=($!)
+}
+
+# Stops the server; with "all", PipeWire's session bus too.
+sound_server_stop() {
+    local pid
+    for pid in "${SOUND_SERVER_PIDS[@]}"; do kill -CONT "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; done
+    for pid in "${SOUND_SERVER_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+    SOUND_SERVER_PIDS=()
+    if [ "${1:-}" = all ] && [ -n "$SOUND_BUS_PID" ]; then
+        kill "$SOUND_BUS_PID" 2>/dev/null
+        wait "$SOUND_BUS_PID" 2>/dev/null
+        SOUND_BUS_PID=
+    fi
+}
+
+sound_server_signal() {
+    local pid
+    for pid in "${SOUND_SERVER_PIDS[@]}"; do kill -"$1" "$pid" 2>/dev/null; done
+}
+
+pulse_start() {
+    sound_server_start pulseaudio "$1" && PULSE_PID=${SOUND_SERVER_PIDS[0]}
+}
+
 pulse_stop() {
-    [ -n "${PULSE_PID:-}" ] || return 0
-    kill "$PULSE_PID" 2>/dev/null
-    wait "$PULSE_PID" 2>/dev/null
+    sound_server_stop all
     PULSE_PID=
 }
 
+# An idle PulseAudio null sink runs up to two seconds ahead of real time;
+# a recorder held at low latency for two seconds before the first sound
+# keeps it in step, so sounds are heard when they are played.
 record_start() {
     RECORD_FILE=$1
     : >"$RECORD_FILE"
-    parec --latency-msec=10 -d "$PULSE_SINK_NAME.monitor" --rate=44100 --channels=1 \
+    local started=$(date +%s%3N)
+    parec --latency-msec=20 -d "$PULSE_SINK_NAME.monitor" --rate=44100 --channels=1 \
         --format=s16le --raw >"$RECORD_FILE" 2>/dev/null &
     RECORD_PID=$!
-    # parec takes a second or so to start streaming.
+    # parec takes a second or so to start streaming; on a busy machine
+    # PipeWire's session manager may take several to link it to the sink.
     local i
-    for i in $(seq 100); do
-        [ "$(stat -c %s "$RECORD_FILE")" -gt 8820 ] && return 0
+    RECORD_T0_MS=
+    for i in $(seq 400); do
+        if [ -z "$RECORD_T0_MS" ] && [ "$(stat -c %s "$RECORD_FILE")" -gt 0 ]; then
+            local bytes=$(stat -c %s "$RECORD_FILE") now=$(date +%s%3N)
+            RECORD_T0_MS=$((now - bytes / 88))
+        fi
+        if [ -n "$RECORD_T0_MS" ] && [ $(($(date +%s%3N) - started)) -ge 2000 ]; then return 0; fi
         sleep 0.05
     done
     return 1

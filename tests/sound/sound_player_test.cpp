@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -59,6 +61,7 @@ public:
         if (fd_ >= 0) close(fd_);
     }
     bool listening() const { return listening_; }
+    int fd() const { return fd_; }
 
 private:
     int fd_ = -1;
@@ -135,6 +138,56 @@ TEST_F(SoundPlayerWithoutServer, GivesUpOnAHungServer) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.output() != Output::LookingFor; }, 20000));
     EXPECT_EQ(player.output(), Output::Unavailable);
     EXPECT_FALSE(player.PlaySoundA(MoveWave(), nullptr, SND_MEMORY | SND_ASYNC));
+}
+
+// A unix socket whose every connection is closed as soon as it is taken: a
+// sound server that is going down. Counts the connections.
+class ClosingServer {
+public:
+    explicit ClosingServer(const QString& path) : server_(path) {}
+    bool listening() const { return server_.listening(); }
+    int fd() const { return server_.fd(); }
+    // Takes and closes what has come in; the count so far.
+    int Connections() {
+        while (true) {
+            const int connection = accept4(fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (connection < 0) return connections_;
+            close(connection);
+            ++connections_;
+        }
+    }
+
+private:
+    HungServer server_;
+    int connections_ = 0;
+};
+
+// Lost for now, not for good: plays after a failed search look again, but
+// not at every move.
+TEST_F(SoundPlayerWithoutServer, LooksAgainAtLaterPlaysEveryFewSeconds) {
+    const QString socketPath = dir_.filePath("closing");
+    ClosingServer server(socketPath);
+    ASSERT_TRUE(server.listening());
+    ASSERT_EQ(fcntl(server.fd(), F_SETFL, O_NONBLOCK), 0);
+    PointAt(socketPath);
+    const std::vector<std::uint8_t> wave = MoveWave();
+    SoundPlayer player;
+    player.FindOutput();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Connections() == 1 && player.output() == Output::Unavailable; }, 10000));
+    // A move every 50 ms for five intervals.
+    const auto interval = std::chrono::duration_cast<std::chrono::milliseconds>(SoundPlayer::kSearchInterval).count();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5 * interval) {
+        EXPECT_FALSE(player.PlaySoundA(wave, nullptr, SND_MEMORY | SND_ASYNC));
+        server.Connections();
+        QTest::qWait(50);
+    }
+    const qint64 elapsed = clock.elapsed();
+    (void)QTest::qWaitFor([&] { return player.output() != Output::LookingFor; }, 5000);
+    const int searches = server.Connections() - 1;
+    EXPECT_GE(searches, 2) << "the plays looked again";
+    EXPECT_LE(searches, elapsed / interval + 1) << "over " << elapsed << " ms";
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 //     --repeat N      play each file step N times, 20 ms apart (1)
 //     --latency N     instead of steps: play the first file N times while
 //                     recording SINK.monitor with parec, and print the delay
-//                     from each call to its first sound  (needs --monitor)
+//                     from each call to its first sound and the underflows
+//                     (needs --monitor)
 //     --monitor SRC   the source to record for --latency
 //
 // Prints what it did on stdout, one "key: value" a line.
@@ -69,6 +70,7 @@ const char* OutputName(SoundPlayer::Output output) {
         case SoundPlayer::Output::LookingFor: return "looking";
         case SoundPlayer::Output::Ready: return "ready";
         case SoundPlayer::Output::Unavailable: return "unavailable";
+        case SoundPlayer::Output::NoModule: return "no-module";
     }
     return "?";
 }
@@ -107,16 +109,18 @@ void RunSteps(SoundPlayer& player, const Options& o) {
 class Recorder {
 public:
     explicit Recorder(const QString& source) {
-        process_.start("parec", {"--latency-msec=5", "-d", source, "--rate=44100", "--channels=1",
+        process_.start("parec", {"--latency-msec=20", "-d", source, "--rate=44100", "--channels=1",
                                  "--format=s16le", "--raw"});
     }
     ~Recorder() {
         process_.terminate();
         process_.waitForFinished(2000);
     }
+    // Two seconds through: by then an idle null sink has been brought back
+    // from running ahead of real time to keeping time.
     bool Streaming() {
         Drain();
-        return bytes_ > 44100;  // a good half second has come through
+        return bytes_ > 2 * 88200;
     }
     // Milliseconds from now to the first loud sample, or -1.
     double AwaitSound(int timeoutMs) {
@@ -164,7 +168,7 @@ int MeasureLatency(SoundPlayer& player, const Options& o) {
     if (o.steps.isEmpty() || o.monitor.isEmpty()) return 2;
     const std::vector<std::uint8_t> wave = ReadFile(o.steps.first());
     Recorder recorder(o.monitor);
-    if (!QTest::qWaitFor([&] { return recorder.Streaming(); }, 5000)) {
+    if (!QTest::qWaitFor([&] { return recorder.Streaming(); }, 8000)) {
         std::printf("latency: recorder did not start\n");
         return 1;
     }
@@ -180,6 +184,8 @@ int MeasureLatency(SoundPlayer& player, const Options& o) {
     std::sort(delays.begin(), delays.end());
     std::printf("latency: median %.1f ms, min %.1f ms, max %.1f ms over %zu plays\n",
                 delays[delays.size() / 2], delays.front(), delays.back(), delays.size());
+    std::printf("underflows: %llu over %d plays\n", static_cast<unsigned long long>(player.underflows()),
+                o.latencyRuns);
     return 0;
 }
 
@@ -207,6 +213,7 @@ int main(int argc, char** argv) {
     WaitForOutput(player, options.waitMs);
     if (options.latencyRuns > 0) return MeasureLatency(player, options);
     RunSteps(player, options);
+    std::printf("underflows: %llu\n", static_cast<unsigned long long>(player.underflows()));
     std::printf("done\n");
     return 0;
 }

@@ -1,0 +1,224 @@
+#!/bin/bash
+# The game's real main window with the real sound player, heard at a private
+# sound server's null sink, on either stack a desktop runs.
+#
+#   seam_test.sh CASE STACK SEAM_PROBE [MOVES]
+#     STACK     pulseaudio or pipewire
+#     scene     an accepted move is heard as one move sound, a refused press
+#               is silent, a second move 0.1 s after the first cuts it off,
+#               the winning click is heard as the applause
+#     moves     MOVES (default 40) accepted moves 0.4 s apart: as many move
+#               sounds, each whole (0.28-0.30 s) and without a hole
+#     restart   the server restarted mid-game: moves are heard again within
+#               5 s of the server being back
+#     late      the game started before the server: the same
+#     frozen    the server stopped (SIGSTOP) mid-game: the UI thread never
+#               stalls and the game ends at once
+# In every case nothing reaches stderr but the one line the game may print
+# when it finds no sound. Exits 77 (skipped) only when STACK is not installed.
+set -u
+case_name=$1 stack=$2 probe=$3 moves=${4:-40}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/pulse_session.sh"
+export QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled:
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/slidora-seam.XXXXXX")
+cleanup() {
+    [ -n "${probe_pid:-}" ] && kill "$probe_pid" 2>/dev/null && wait "$probe_pid" 2>/dev/null
+    record_stop
+    sound_server_stop all
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+    local what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+between() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
+now_ms() { date +%s%3N; }
+
+sound_stack_installed "$stack" || { echo "SKIP: $stack (or pactl, parec, sox) is not installed"; exit 77; }
+server_up() {
+    sound_server_start "$stack" "$work" && return 0
+    echo "FAIL: the $stack server did not start"
+    tail -n 5 "$work"/*.log
+    exit 1
+}
+recording() {
+    record_start "$work/$1" && return 0
+    echo "FAIL: parec does not record the sink"
+    exit 1
+}
+
+# The probe in the background: stdout to $work/out, stderr to $work/err.
+start_probe() {
+    "$probe" "$@" >"$work/out" 2>"$work/err" &
+    probe_pid=$!
+}
+end_probe() {
+    local i
+    for i in $(seq 1200); do kill -0 "$probe_pid" 2>/dev/null || break; sleep 0.05; done
+    probe_end_ms=$(now_ms)
+    kill "$probe_pid" 2>/dev/null
+    wait "$probe_pid"
+    probe_rc=$?
+    probe_pid=
+    grep -v '^event: solve' "$work/out" | sed 's/^/  probe: /'
+    sed 's/^/  probe stderr: /' "$work/err"
+}
+value() { awk -v k="$1:" '$1 == k { print $2; exit }' "$work/out"; }
+events() { awk -v n="$1" '$1 == "event:" && $2 == n { print $3 }' "$work/out"; }
+
+# Qt's offscreen platform notes a feature it lacks; that line is the test's
+# set-up speaking, not the game.
+game_stderr_lines() { grep -vc 'does not support propagateSizeHints' "$work/err"; }
+common_checks() {
+    check "the game ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
+    check "at most one line on stderr ($(game_stderr_lines))" [ "$(game_stderr_lines)" -le 1 ]
+}
+
+# The spans of a recording, shown and kept in $work/spans.
+spans_of() {
+    sound_spans "$work/$1" 0.0005 "$2" >"$work/spans"
+    awk '{ printf "  heard: %s-%s s, peak %s\n", $1, $2, $3 }' "$work/spans" | head -n 12
+    [ "$(wc -l <"$work/spans")" -le 12 ] || echo "  heard: ... $(wc -l <"$work/spans") sounds in all"
+}
+# The first span starting within [T - 0.15, T + 0.3]: "start end peak". The
+# times are lined up on the first move, whose own delay may be longer than
+# another's by a block or two of the server's.
+span_near() { awk -v t="$1" '$1 >= t - 0.15 && $1 <= t + 0.3 { print; exit }' "$work/spans"; }
+rms() { sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/$1" -n trim "$2" "$3" stat 2>&1 | awk '/RMS +amplitude/ { print $3 }'; }
+
+scene() {
+    server_up
+    recording rec.raw
+    start_probe scene --wait 5000
+    end_probe
+    record_stop
+    common_checks
+    check "the output was ready" [ "$(value output)" = ready ]
+    spans_of rec.raw 0.05
+    # Event times on the recording's clock, lined up on the first move.
+    local first_move first_span offset
+    first_move=$(events move | head -n 1)
+    first_span=$(awk 'NR == 1 { print $1 }' "$work/spans")
+    [ -n "$first_move" ] && [ -n "$first_span" ] || { echo "FAIL: no move was heard"; exit 1; }
+    # Seconds on the recording of an event, from its wall clock.
+    at() { awk -v e="$(($1 - first_move))" -v s="$first_span" 'BEGIN { printf "%.3f", s + e / 1000 }'; }
+    local -a move cut win
+    read -r -a move < <(span_near "$(at "$first_move")")
+    local d=$(awk -v a="${move[0]:-0}" -v b="${move[1]:-0}" 'BEGIN { print b - a }')
+    check "an accepted move is one move sound, whole ($d s, peak ${move[2]:-?})" \
+        eval 'between "$d" 0.28 0.31 && between "${move[2]:-0}" 0.1 0.3'
+
+    local refused=$(at "$(events refused)")
+    check "the refused press is silent" \
+        awk -v t="$refused" '$1 >= t - 0.05 && $1 <= t + 1.0 { exit 1 }' "$work/spans"
+
+    read -r -a cut < <(span_near "$(at "$(events move | sed -n 2p)")")
+    d=$(awk -v a="${cut[0]:-0}" -v b="${cut[1]:-0}" 'BEGIN { print b - a }')
+    check "two moves 0.1 s apart: one run of 0.1 + 0.29 s ($d s)" between "$d" 0.36 0.46
+    # Cut off, the first sound leaves the second alone; were both to play,
+    # their hiss would add up to about 1.4 times the level.
+    local alone both
+    alone=$(rms rec.raw "$(awk -v s="${cut[0]:-0}" 'BEGIN { print s + 0.02 }')" 0.06)
+    both=$(rms rec.raw "$(awk -v s="${cut[0]:-0}" 'BEGIN { print s + 0.14 }')" 0.06)
+    local ratio=$(awk -v a="$alone" -v b="$both" 'BEGIN { if (a > 0) print b / a; else print 0 }')
+    check "the second move cut the first off (level after/before the second: $ratio)" between "$ratio" 0.75 1.2
+
+    read -r -a win < <(span_near "$(at "$(events win)")")
+    d=$(awk -v a="${win[0]:-0}" -v b="${win[1]:-0}" 'BEGIN { print b - a }')
+    check "the winning click is the applause, whole ($d s, peak ${win[2]:-?})" \
+        eval 'between "$d" 1.95 2.15 && between "${win[2]:-0}" 0.8 1.0'
+}
+
+moves() {
+    server_up
+    recording rec.raw
+    start_probe moves "$moves" 400 --wait 5000
+    end_probe
+    record_stop
+    common_checks
+    check "the output was ready" [ "$(value output)" = ready ]
+    check "$moves moves were made" [ "$(events move | wc -l)" -eq "$moves" ]
+    # The move sound has no quiet stretch of even 1 ms: a 3 ms gap is a hole.
+    spans_of rec.raw 0.003
+    check "$moves sounds heard, none broken by a hole ($(wc -l <"$work/spans"))" [ "$(wc -l <"$work/spans")" -eq "$moves" ]
+    local short
+    # The spans' ends are rounded to the millisecond.
+    short=$(awk '{ d = $2 - $1; if (d < 0.2795 || d > 0.3005) printf "%s-%s ", $1, $2 }' "$work/spans")
+    check "each lasts 0.28-0.30 s ${short:+(not: $short)}" [ -z "$short" ]
+    echo "  underflows reported by the game: $(value underflows)"
+}
+
+# Sound is back within 5 s of BACK_MS: the first sound in REC, on the wall
+# clock, is no later.
+heard_again_within_5s() {
+    local back=$1 rec=$2
+    spans_of "$rec" 0.05
+    local first=$(awk 'NR == 1 { print $1 }' "$work/spans")
+    [ -n "$first" ] || { check "sound came back" false; return; }
+    local heard=$((RECORD_T0_MS + $(awk -v s="$first" 'BEGIN { printf "%d", s * 1000 }')))
+    check "sound came back $((heard - back)) ms after the server" [ $((heard - back)) -le 5000 ]
+    check "and the moves after it were heard ($(wc -l <"$work/spans") sounds)" [ "$(wc -l <"$work/spans")" -ge 5 ]
+}
+
+restart() {
+    server_up
+    recording before.raw
+    start_probe moves 40 400 --wait 5000
+    sleep 3
+    record_stop
+    sound_server_stop
+    sleep 1
+    server_up
+    local back=$(now_ms)
+    recording after.raw
+    end_probe
+    record_stop
+    common_checks
+    spans_of before.raw 0.05
+    check "moves were heard before the restart" [ "$(wc -l <"$work/spans")" -ge 3 ]
+    heard_again_within_5s "$back" after.raw
+}
+
+late() {
+    # Made and stopped to set the scene up; the game starts without it.
+    server_up
+    sound_server_stop
+    start_probe moves 40 400
+    sleep 2
+    server_up
+    local back=$(now_ms)
+    recording after.raw
+    end_probe
+    record_stop
+    common_checks
+    check "the game began without sound" [ "$(value output)" != ready ]
+    heard_again_within_5s "$back" after.raw
+}
+
+frozen() {
+    server_up
+    start_probe moves 20 400 --wait 5000
+    sleep 2
+    sound_server_signal STOP
+    end_probe
+    local exit_ms=$((probe_end_ms - $(value exiting)))
+    sound_server_signal CONT
+    common_checks
+    check "the output was ready before the server froze" [ "$(value output)" = ready ]
+    check "20 moves were made" [ "$(events move | wc -l)" -eq 20 ]
+    check "the UI thread never stalled (longest $(value stall-max-ms) ms)" [ "$(value stall-max-ms)" -lt 1000 ]
+    check "no press took over 100 ms ($(value press-max-us) us)" [ "$(value press-max-us)" -lt 100000 ]
+    check "the game ended at once ($exit_ms ms after its last step)" [ "$exit_ms" -lt 2000 ]
+}
+
+case "$case_name" in
+    scene | moves | restart | late | frozen) "$case_name" ;;
+    *) echo "unknown case $case_name"; exit 2 ;;
+esac
+[ "$failures" -eq 0 ]
