@@ -95,8 +95,13 @@ CONF
         local i
         for i in $(seq 50); do [ -S "$dir/run/bus" ] && break; sleep 0.05; done
     fi
+    rm -f "$dir/run/pipewire-0"  # a stale one would pass for the new server's
     pipewire >>"$dir/pipewire.log" 2>&1 &
     SOUND_SERVER_PIDS+=($!)
+    # WirePlumber gives up at once when PipeWire is not listening yet, and
+    # without it no stream is ever linked to the sink.
+    local i
+    for i in $(seq 100); do [ -S "$dir/run/pipewire-0" ] && break; sleep 0.05; done
     wireplumber >>"$dir/wireplumber.log" 2>&1 &
     SOUND_SERVER_PIDS+=($!)
     pipewire-pulse >>"$dir/pipewire-pulse.log" 2>&1 &
