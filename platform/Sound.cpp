@@ -1,5 +1,6 @@
 #include "platform/Sound.h"
 
+#include "platform/InstallPaths.h"
 #include "platform/RiffWave.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ void SoundPlayer::FindOutput() {
     try {
         // The program's folder is read here: the worker may outlive the
         // application object.
-        const QString module = QCoreApplication::applicationDirPath() + '/' + QLatin1String(kSoundOutputModule);
+        const QString module = SoundOutputModule();
         std::thread(&SoundPlayer::Search, search_, QFile::encodeName(module).toStdString()).detach();
         output_ = Output::LookingFor;
     } catch (const std::system_error&) {
