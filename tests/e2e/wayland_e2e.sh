@@ -181,7 +181,7 @@ expect Slidora "Ctrl+N after the dialog closed" "label|Beginner - 2"
 
 # --- Help > About, OK ---------------------------------------------------------
 key alt+h
-sleep 0.3
+expect Slidora "Alt+H" "menu item|About"
 key a
 expect Slidora "Help > About" "dialog|About Slidora" "push button|OK"
 probe press Slidora "push button" OK || e2e_fail "the About box's OK could not be pressed"
