@@ -57,15 +57,16 @@ dpkg-deb -c "$deb" | awk '{ print $6 ($7 ? " " $7 " " $8 : "") }'
 # --- lintian: no error, no warning (overrides only with a reason) -----------
 lintian --fail-on error,warning --display-info "$deb" >"$E2E_TMP/lintian.log" 2>&1 \
   || { cat "$E2E_TMP/lintian.log"; e2e_fail "lintian finds errors or warnings"; }
-echo "== lintian: $(wc -l <"$E2E_TMP/lintian.log") remarks"
-cat "$E2E_TMP/lintian.log"
+echo "== lintian (no errors, no warnings):"
+grep -v 'running with root privileges' "$E2E_TMP/lintian.log" || true
 
 # --- Install; what the machine holds before and after ----------------------
 # Caches that the desktop and icon triggers rebuild for every package stay
 # out of the comparison; so do dpkg's and apt's own records.
 snapshot() {
-  find /usr /etc /opt /var/lib/dpkg/info /var/games -xdev 2>/dev/null |
-    grep -vE '/(mimeinfo\.cache|icon-theme\.cache)$' | sort
+  local roots=() root
+  for root in /usr /etc /opt /var/lib/dpkg/info /var/games; do [ -e "$root" ] && roots+=("$root"); done
+  find "${roots[@]}" -xdev | grep -vE '/(mimeinfo\.cache|icon-theme\.cache)$' | sort
 }
 snapshot >"$E2E_TMP/before.txt"
 ours=1
