@@ -1,6 +1,6 @@
 #include "help/ContextIDs.h"
 
-#include <QCoreApplication>
+#include "platform/InstallPaths.h"
 
 namespace slidora::help {
 namespace {
@@ -34,7 +34,7 @@ std::string HelpFilePath(const std::string& programFolder) {
 
 void ContextIDs::InitHelp(std::uint32_t owner) {
     helpOwner = owner;
-    const std::string folder = QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
+    const std::string folder = platform::HelpFileFolder().toLocal8Bit().toStdString();
     bridge_.SetHelpFile(HelpFilePath(folder));
 }
 

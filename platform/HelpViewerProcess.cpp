@@ -1,6 +1,7 @@
 #include "platform/HelpViewerProcess.h"
 
-#include <QCoreApplication>
+#include "platform/InstallPaths.h"
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -53,7 +54,7 @@ void HelpViewerProcess::Deliver(const HelpRequest& request) {
 
 QString HelpViewerProcess::Program() const {
     if (!launch_.program.isEmpty()) return launch_.program;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/slidora-help");
+    return HelpViewerProgram();
 }
 
 bool HelpViewerProcess::StartViewer() {

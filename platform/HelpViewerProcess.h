@@ -17,7 +17,7 @@ class QProcess;
 namespace slidora::platform {
 
 struct HelpViewerLaunch {
-    QString program;            // empty: "slidora-help" in the game's folder
+    QString program;            // empty: the game's own help viewer
     QStringList extraArguments; // passed after the transport's own
     QString outputFile;         // the viewer's standard output; empty: discarded
 };

@@ -1,9 +1,9 @@
 #include "platform/Sound.h"
 
+#include "platform/InstallPaths.h"
 #include "platform/ModuleFile.h"
 #include "platform/RiffWave.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <dlfcn.h>
@@ -93,7 +93,7 @@ void SoundPlayer::StartSearch() {
     try {
         // The program's folder is read here: the worker may outlive the
         // application object.
-        const QString module = QCoreApplication::applicationDirPath() + '/' + QLatin1String(kSoundOutputModule);
+        const QString module = SoundOutputModule();
         std::thread(&SoundPlayer::Search, search, QFile::encodeName(module).toStdString(), std::move(retired_))
             .detach();
         search_ = std::move(search);

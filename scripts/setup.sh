@@ -1,26 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game needs to build, run and be tested.
-# Does nothing when they are all present already.
+# Installs the Debian 12 packages the game needs. Does nothing when they are
+# all present already.
+#
+#   setup.sh --play   what building and playing need (scripts/play.sh)
+#   setup.sh          that and everything the tests need (scripts/test.sh)
 set -euo pipefail
 
-packages=(
+play_packages=(
   # build
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   # the sound server's client library, for the sound output module
   libpulse-dev
+  # fonts metric-compatible with the ones the windows are designed with
+  fontconfig fonts-liberation2 fonts-comic-neue
+)
+
+test_packages=(
   libgtest-dev libbenchmark-dev
   # libFuzzer, the sanitizer runtimes, coverage for the fuzz script; X11 headers for the start-up probe
   clang libclang-rt-14-dev llvm-14 libx11-dev
-  # fonts metric-compatible with the ones the windows are designed with
-  fontconfig fonts-liberation2 fonts-comic-neue
   # sound: a private sound server for the playback tests
   pulseaudio pulseaudio-utils sox pipewire wireplumber pipewire-pulse
   # real windows, a window manager, screenshots and accessibility for end-to-end tests
   xvfb xauth xdotool x11-utils openbox imagemagick at-spi2-core python3-pyatspi dbus
-  # install checks
-  desktop-file-utils appstream
+  # a Wayland compositor and Qt's Wayland platform, for the Wayland end-to-end test
+  weston qt6-wayland
+  # install checks: the desktop files, and the Debian package built, checked and installed
+  desktop-file-utils appstream debhelper dpkg-dev lintian man-db git
 )
+
+case ${1:-} in
+  --play) packages=("${play_packages[@]}") ;;
+  "") packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [--play]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

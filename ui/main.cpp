@@ -3,6 +3,7 @@
 
 #include "engine/ModSlidora.h"
 #include "help/ContextIDs.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/Fonts.h"
 #include "platform/HelpBridge.h"
 #include "platform/Random.h"
@@ -23,6 +24,7 @@ int RunGame(int argc, char** argv) {
     // Ties the game's windows to its desktop entry (app.slidora.Slidora.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("app.slidora.Slidora"));
     slidora::platform::InstallFontSubstitutions();
+    slidora::platform::WaylandWindowRules::InstallIfNeeded();
 
     slidora::ModSlidora mod;
     slidora::platform::SoundPlayer sound;
@@ -39,6 +41,7 @@ int RunGame(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    slidora::platform::ChooseDisplayPlatform();
     const int exitCode = RunGame(argc, argv);
     // A search for the sound output may still be waiting on a hung server,
     // and the sound library's finalizers would run under that thread's feet.

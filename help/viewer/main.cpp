@@ -8,6 +8,7 @@
 
 #include "help/viewer/HelpViewer.h"
 #include "help/viewer/RequestReader.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/HelpProtocol.h"
 
 #include <QApplication>
@@ -81,8 +82,12 @@ RequestReader::Ended QuitWhenRequestsEnd(const HelpViewer::Report& report) {
 
 int main(int argc, char** argv) {
     KeepStandardStreamsOpen();
+    slidora::platform::ChooseDisplayPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slidora Help"));
+    // Its windows belong to the game on the desktop (the Wayland application id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.slidora.Slidora"));
+    slidora::platform::WaylandWindowRules::InstallIfNeeded();
     const Options options = ReadOptions(QApplication::arguments());
     if (!options.valid) {
         std::fprintf(stderr, "usage: slidora-help --serve [--report]\n"

@@ -36,7 +36,9 @@ e2e_start_display() {
   export QT_QPA_PLATFORM=xcb
   # A private sound server is not wanted here: no sound is fine.
   export PULSE_SERVER="unix:$E2E_TMP/no-sound-server"
-  if command -v openbox >/dev/null; then
+  # E2E_NO_WINDOW_MANAGER=1: the display hosts a nested compositor's window,
+  # which must stay where it is.
+  if [ -z "${E2E_NO_WINDOW_MANAGER:-}" ] && command -v openbox >/dev/null; then
     openbox >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     sleep 0.5

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the built game into a fresh prefix and checks what lands where:
-# the program folder with the game, its help viewer and help file, the link
-# on the PATH, the desktop entry, the metainfo and the theme icons; and that
-# the installed programs start.
+# the game on the PATH, its help viewer and sound output in a private
+# folder, the help file with the data, the manual page, the desktop entry,
+# the metainfo and the theme icons; and that the installed programs start.
 #
-# install_layout_test.sh CMAKE BUILD PROGRAMDIR BINDIR DATADIR APP_ID
+# install_layout_test.sh CMAKE BUILD GAMEDIR PRIVATEDIR HELPDIR DATADIR MANDIR APP_ID
 set -euo pipefail
-cmake=$1 build=$2 programdir=$3 bindir=$4 datadir=$5 app_id=$6
+cmake=$1 build=$2 gamedir=$3 privatedir=$4 helpdir=$5 datadir=$6 mandir=$7 app_id=$8
 icon_sizes=(32 48 64 128 256)
 
 tmp=$(mktemp -d)
@@ -23,35 +23,35 @@ prefix=$tmp/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "cmake --install"; }
 
 # --- Exactly these files, nothing more --------------------------------------
-expected=("$bindir/slidora" "$programdir/slidora" "$programdir/slidora-help" "$programdir/Slidora.HLP"
-          "$programdir/libslidora_sound_output.so"
+expected=("$gamedir/slidora" "$privatedir/slidora-help" "$privatedir/libslidora_sound_output.so"
+          "$helpdir/Slidora.HLP" "$mandir/man6/slidora.6"
           "$datadir/applications/$app_id.desktop" "$datadir/metainfo/$app_id.metainfo.xml")
 for size in "${icon_sizes[@]}"; do expected+=("$datadir/icons/hicolor/${size}x$size/apps/$app_id.png"); done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) \
   || fail "the installed files are not the expected ones (< expected only, > installed only)"
 
-# --- The program folder and the link to it ----------------------------------
-program=$prefix/$programdir
-launcher=$prefix/$bindir/slidora
-[ -x "$program/slidora" ] && [ -x "$program/slidora-help" ] || fail "the programs are not executable"
-[ -s "$program/Slidora.HLP" ] || fail "the help file beside the game is empty"
-cmp -s "$program/Slidora.HLP" "$build/bin/Slidora.HLP" || fail "the installed help file is not the built one"
-[ -L "$launcher" ] || fail "$bindir/slidora is not a link"
-[[ "$(readlink "$launcher")" != /* ]] || fail "the link is absolute: the installed tree could not move"
-[ "$(readlink -f "$launcher")" = "$(readlink -f "$program/slidora")" ] || fail "the link does not lead to the game"
+# --- The programs and the help file -----------------------------------------
+game=$prefix/$gamedir/slidora
+viewer=$prefix/$privatedir/slidora-help
+[ -x "$game" ] && [ ! -L "$game" ] && [ -x "$viewer" ] || fail "the programs are not executable files"
+cmp -s "$prefix/$helpdir/Slidora.HLP" "$build/bin/Slidora.HLP" || fail "the installed help file is not the built one"
+if command -v man >/dev/null; then
+  man --warnings -l "$prefix/$mandir/man6/slidora.6" >/dev/null 2>"$tmp/man.log" && [ ! -s "$tmp/man.log" ] \
+    || { cat "$tmp/man.log"; fail "the manual page does not format cleanly"; }
+fi
 
 # --- The programs start -----------------------------------------------------
 export QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: PULSE_SERVER="unix:$tmp/no-sound-server"
 export XDG_RUNTIME_DIR=$tmp/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-"$program/slidora-help" --report "$program/Slidora.HLP" >"$tmp/viewer.log" 2>&1 &
+"$viewer" --report "$prefix/$helpdir/Slidora.HLP" >"$tmp/viewer.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$tmp/viewer.log" ] && break; sleep 0.1; done
 kill -0 "${pids[-1]}" 2>/dev/null || { cat "$tmp/viewer.log"; fail "the installed help viewer ended at once"; }
 grep -q '^show ' "$tmp/viewer.log" || { cat "$tmp/viewer.log"; fail "the installed viewer did not show the installed help file"; }
 
-"$launcher" >"$tmp/game.log" 2>&1 &
+"$game" >"$tmp/game.log" 2>&1 &
 pids+=($!)
 sleep 2
 kill -0 "${pids[-1]}" 2>/dev/null || { cat "$tmp/game.log"; fail "the installed game ended at once"; }
@@ -61,8 +61,8 @@ entry=$prefix/$datadir/applications/$app_id.desktop
 key() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
 command=$(key Exec)
 command=${command%% *}
-[ "$(PATH="$prefix/$bindir:/usr/bin:/bin" command -v "$command")" = "$launcher" ] \
-  || fail "Exec=$(key Exec) does not start the installed link"
+[ "$(PATH="$prefix/$gamedir:/usr/bin:/bin" command -v "$command")" = "$game" ] \
+  || fail "Exec=$(key Exec) does not start the installed game"
 [ "$(key TryExec)" = "$command" ] || fail "TryExec=$(key TryExec) is not the command of Exec"
 [ "$(key Icon)" = "$app_id" ] || fail "Icon=$(key Icon) is not the installed icon's name $app_id"
 

@@ -1,0 +1,67 @@
+#pragma once
+
+// Which window system the game and its help viewer run on, and the rules
+// their windows need when that is a Wayland compositor.
+
+#include <QObject>
+#include <QPointer>
+
+#include <string_view>
+
+class QWidget;
+
+namespace slidora::platform {
+
+enum class DisplayChoice {
+    AsConfigured,  // the user chose a platform, or Qt's own pick stands
+    X11,           // an X server is reachable: use it
+};
+
+// The choice for these two environment values (nullptr: unset).
+DisplayChoice ChooseDisplay(const char* qpaPlatform, const char* display);
+
+// Applies ChooseDisplay to this process's environment. Call it first thing
+// in main, before the QApplication exists.
+void ChooseDisplayPlatform();
+
+// True when the application runs as a native Wayland client.
+bool RunsOnWayland();
+
+// Window rules for a native Wayland session, watching every window of the
+// application. A Wayland client cannot place its windows, and Qt draws the
+// title bar itself with minimise and maximise buttons that ignore the
+// window flags, so:
+//  - a dialog without an owner gets the main window as its transient parent
+//    (the compositor places it over the main window and keeps it above);
+//  - when a dialog closes, the main window is activated again;
+//  - a fixed-size window that ends up maximised or full screen is put back
+//    on the next turn of the event loop (the request cannot be refused);
+//  - a modal dialog the compositor minimised (hidden, with the main window
+//    locked behind it) is mapped again when the main window is activated.
+// The main window is the last top-level window that was active and is not a
+// dialog.
+class WaylandWindowRules : public QObject {
+public:
+    explicit WaylandWindowRules(QObject* parent = nullptr);
+    ~WaylandWindowRules() override;
+
+    // Installs the rules on the application when it runs on Wayland; does
+    // nothing elsewhere. The rules live as long as the application.
+    static void InstallIfNeeded();
+
+    QWidget* mainWindow() const { return mainWindow_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnShow(QWidget& window);
+    void OnHide(QWidget& window);
+    void OnStateChange(QWidget& window);
+    void OnActivate(QWidget& window);
+    void ActivateMainWindowLater();
+
+    QPointer<QWidget> mainWindow_;
+};
+
+}  // namespace slidora::platform

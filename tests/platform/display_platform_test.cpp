@@ -1,0 +1,158 @@
+// Which window system the game picks, where it finds its files, and the
+// window rules it keeps when it runs as a native Wayland client (exercised
+// here on the offscreen platform, which honours the same requests).
+#include "platform/DisplayPlatform.h"
+#include "platform/InstallPaths.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace slidora::platform {
+namespace {
+
+struct DisplayCase {
+    const char* qpaPlatform;
+    const char* display;
+    DisplayChoice choice;
+};
+
+TEST(DisplayChoiceRule, AnXServerWinsUnlessTheUserChose) {
+    const DisplayCase cases[] = {
+        {nullptr, ":0", DisplayChoice::X11},
+        {"", ":1", DisplayChoice::X11},               // set but empty is unset
+        {nullptr, nullptr, DisplayChoice::AsConfigured},  // Wayland only: Qt's pick
+        {nullptr, "", DisplayChoice::AsConfigured},
+        {"wayland", ":0", DisplayChoice::AsConfigured},   // the user's choice stands
+        {"offscreen", nullptr, DisplayChoice::AsConfigured},
+    };
+    for (const DisplayCase& c : cases) {
+        EXPECT_EQ(ChooseDisplay(c.qpaPlatform, c.display), c.choice)
+            << "QT_QPA_PLATFORM=" << (c.qpaPlatform ? c.qpaPlatform : "(unset)")
+            << " DISPLAY=" << (c.display ? c.display : "(unset)");
+    }
+}
+
+class GameFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("games")));
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("lib/games/slidora")));
+    }
+    void Touch(const QString& relative) {
+        QFile file(root.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QString Game() const { return root.filePath(QStringLiteral("games")); }
+    QString Find() const {
+        return FileForGame(Game(), QStringLiteral("../lib/games/slidora"), QStringLiteral("slidora-help"));
+    }
+    QTemporaryDir root;
+};
+
+TEST_F(GameFiles, TheInstalledPlaceComesFirst) {
+    Touch(QStringLiteral("lib/games/slidora/slidora-help"));
+    Touch(QStringLiteral("games/slidora-help"));
+    EXPECT_EQ(Find(), root.filePath(QStringLiteral("lib/games/slidora/slidora-help")));
+}
+
+TEST_F(GameFiles, BesideTheGameWhenNotInstalled) {
+    Touch(QStringLiteral("games/slidora-help"));
+    EXPECT_EQ(Find(), root.filePath(QStringLiteral("games/slidora-help")));
+}
+
+TEST_F(GameFiles, MissingEverywhereNamesTheInstalledPlace) {
+    EXPECT_EQ(Find(), root.filePath(QStringLiteral("lib/games/slidora/slidora-help")));
+}
+
+TEST(GameFilesInTheBuildTree, AllBesideTheGame) {
+    // The test programs run from the build tree's bin/, as the game does.
+    const QString bin = QCoreApplication::applicationDirPath();
+    EXPECT_EQ(HelpViewerProgram(), bin + QStringLiteral("/slidora-help"));
+    EXPECT_EQ(SoundOutputModule(), bin + QStringLiteral("/libslidora_sound_output.so"));
+    EXPECT_EQ(HelpFileFolder(), bin);
+}
+
+// A fixed-size main window and a modal dialog, with the rules watching.
+class WindowRules : public testing::Test {
+protected:
+    void SetUp() override {
+        rules = std::make_unique<WaylandWindowRules>();
+        main.setFixedSize(300, 200);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        dialog.setFixedSize(120, 80);
+        dialog.setModal(true);
+    }
+    void TearDown() override {
+        dialog.hide();
+        main.hide();
+    }
+    std::unique_ptr<WaylandWindowRules> rules;
+    QMainWindow main;
+    QDialog dialog;
+};
+
+TEST_F(WindowRules, ADialogWithoutOwnerGetsTheMainWindowAsTransientParent) {
+    EXPECT_EQ(rules->mainWindow(), &main);
+    dialog.show();
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), main.windowHandle());
+}
+
+TEST_F(WindowRules, MaximisingAFixedWindowIsUndoneOnTheNextTurn) {
+    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        main.setWindowState(state);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main.windowState() == Qt::WindowNoState; }, 1000)) << state;
+        EXPECT_EQ(main.size(), QSize(300, 200));
+    }
+}
+
+TEST_F(WindowRules, AResizableWindowMayStayMaximised) {
+    QMainWindow resizable;
+    resizable.resize(300, 200);
+    resizable.show();
+    resizable.setWindowState(Qt::WindowMaximized);
+    QTest::qWait(50);
+    EXPECT_TRUE(resizable.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(WindowRules, AMinimisedModalDialogComesBack) {
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.windowState() == Qt::WindowNoState; }, 1000));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(WindowRules, ActivatingTheMainWindowBringsTheModalDialogBack) {
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // What the compositor does when the player clicks the main window while
+    // the dialog is minimised: the keyboard goes to the main window.
+    QWindowSystemInterface::handleWindowActivated(main.windowHandle(), Qt::ActiveWindowFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 1000));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(WindowRules, TheMainWindowIsActiveAgainWhenADialogCloses) {
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, 1000));
+}
+
+}  // namespace
+}  // namespace slidora::platform
