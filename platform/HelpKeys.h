@@ -1,6 +1,6 @@
 #pragma once
 
-// F1 in the game's windows, as the window toolkit of the original gave it.
+// F1 in the game's windows: each window asks for its own help topic.
 
 #include <cstdint>
 
