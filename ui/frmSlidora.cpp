@@ -146,6 +146,9 @@ void frmSlidora::BuildLabels(QWidget& client) {
 }
 
 void frmSlidora::BuildMenus() {
+    // The direction pointer belongs to the board: the menu bar, a child of
+    // the window, would otherwise show it too.
+    menuBar()->setCursor(Qt::ArrowCursor);
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     QAction* fileNew = mnuFile->addAction(QStringLiteral("&New Game"), QKeySequence(Qt::Key_F2), this,

@@ -196,6 +196,13 @@ TEST_F(MainWindowTest, PointerShowsTheDirectionsOfThePieceUnderIt) {
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(MainWindowTest, TheMenuBarKeepsTheArrowWhileThePointerShowsAPiece) {
+    Key(Qt::Key_R, Qt::ControlModifier);
+    QTest::mouseMove(&window->imgPiece(0), QPoint(10, 10));
+    ASSERT_EQ(window->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(window->menuBar()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(MainWindowTest, ExitAndTheCloseBoxBothReleaseHelp) {
     const auto quits = [this] {
         return std::count_if(helpTransport.requests.begin(), helpTransport.requests.end(),
