@@ -42,13 +42,6 @@ need_server() {
 }
 
 failures=0
-check() {  # check DESCRIPTION CONDITION...
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-between() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
-now_ms() { date +%s%3N; }
 
 # Runs the probe; its stdout to $work/out, its stderr to $work/err.
 run_probe() {

@@ -14,6 +14,9 @@
 #                                sets RECORD_T0_MS, the wall clock of the
 #                                file's first sample, roughly
 #   record_stop
+#   check WHAT CONDITION...      runs CONDITION, prints "ok: WHAT" or "FAIL: WHAT"
+#                                and counts failures in $failures
+#   between V LO HI, now_ms      small helpers of the test scripts
 # Everything the server and its clients write goes under DIR.
 
 PULSE_SINK_NAME=slidora_test
@@ -183,3 +186,13 @@ sound_spans() {
         }
         END { if (on) printf "%.3f %.3f %.3f\n", start, last, peak }'
 }
+
+# The test scripts' checks: each prints its verdict; the script fails at its
+# end when $failures is not 0.
+check() {  # check DESCRIPTION CONDITION...
+    local what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+between() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
+now_ms() { date +%s%3N; }

@@ -32,13 +32,6 @@ cleanup() {
 trap cleanup EXIT
 
 failures=0
-check() {  # check DESCRIPTION CONDITION...
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-between() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
-now_ms() { date +%s%3N; }
 
 sound_stack_installed "$stack" || { echo "SKIP: $stack (or pactl, parec, sox) is not installed"; exit 77; }
 server_up() {
@@ -182,6 +175,17 @@ heard_again_within_5s() {
     check "and the moves after it were heard ($(wc -l <"$work/spans") sounds)" [ "$(wc -l <"$work/spans")" -ge 5 ]
 }
 
+# Starts the server while the probe plays on, records from then on (back_ms:
+# when the server was back) until the probe has ended, and checks its end.
+listen_once_the_server_is_back() {
+    server_up
+    back_ms=$(now_ms)
+    recording after.raw
+    end_probe
+    record_stop
+    common_checks
+}
+
 restart() {
     server_up
     recording before.raw
@@ -190,15 +194,10 @@ restart() {
     record_stop
     sound_server_stop
     sleep 1
-    server_up
-    local back=$(now_ms)
-    recording after.raw
-    end_probe
-    record_stop
-    common_checks
+    listen_once_the_server_is_back
     spans_of before.raw 0.05
     check "moves were heard before the restart" [ "$(wc -l <"$work/spans")" -ge 3 ]
-    heard_again_within_5s "$back" after.raw
+    heard_again_within_5s "$back_ms" after.raw
 }
 
 late() {
@@ -207,14 +206,9 @@ late() {
     sound_server_stop
     start_probe moves 40 400
     sleep 2
-    server_up
-    local back=$(now_ms)
-    recording after.raw
-    end_probe
-    record_stop
-    common_checks
+    listen_once_the_server_is_back
     check "the game began without sound" [ "$(value output)" != ready ]
-    heard_again_within_5s "$back" after.raw
+    heard_again_within_5s "$back_ms" after.raw
 }
 
 frozen() {
