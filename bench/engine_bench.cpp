@@ -2,54 +2,39 @@
 // whole catalogue (goal: all forty in under 20 ms on a 2-core machine).
 
 #include "StringTable.h"
-#include "engine/Board.h"
+#include "engine/Game.h"
+#include "engine/Navigation.h"
 #include "engine/Solver.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-using namespace slidora;
+using namespace slidora::engine;
+namespace resources = slidora::resources;
 
-// A window that only stores geometry, so the engine's own cost is measured.
+// A window that draws nothing, so the engine's own cost is measured.
 class NullWindow : public BoardWindow {
 public:
-    void SetPieceVisible(int, bool) override {}
-    void SetPieceBitmap(int, int) override {}
-    int PieceLeft(int piece) const override { return left_[piece]; }
-    int PieceTop(int piece) const override { return top_[piece]; }
-    void SetPieceLeft(int piece, int twips) override { left_[piece] = twips; }
-    void SetPieceTop(int piece, int twips) override { top_[piece] = twips; }
-    void SetPieceWidth(int, int) override {}
-    void SetPieceHeight(int, int) override {}
+    void ShowPieces(const Board& board) override { benchmark::DoNotOptimize(board.piece(0)); }
     void ShowMoves() override {}
     void ShowLevel() override {}
-    void SetPrevLevelEnabled(bool) override {}
-    void SetNextLevelEnabled(bool) override {}
+    void EnableLevelMenus(bool, bool) override {}
     void PlayWave(const std::vector<std::uint8_t>&) override {}
     void ShowWinDialog() override {}
     void ShowOptionsDialog() override {}
-
-private:
-    std::array<int, kPieceCount> left_{};
-    std::array<int, kPieceCount> top_{};
 };
 
-StringSource Strings() {
-    return [](int id) -> std::optional<std::string> {
-        const auto text = resources::FindString(id);
-        return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
-    };
-}
+const StringSource Strings = resources::LoadString;
 
 void BM_LoadPuzzle(benchmark::State& state) {
     ModSlidora mod;
     InitNavigation(mod);
     NullWindow window;
-    Board board(mod, window, Strings());
+    Game game(mod, window, Strings);
     for (auto _ : state) {
-        board.LoadPuzzle();
-        benchmark::DoNotOptimize(board.boardGrid());
+        game.LoadPuzzle();
+        benchmark::DoNotOptimize(game.board().boardGrid());
     }
 }
 BENCHMARK(BM_LoadPuzzle);
@@ -58,13 +43,13 @@ void BM_MovePiece(benchmark::State& state) {
     ModSlidora mod;
     InitNavigation(mod);
     NullWindow window;
-    Board board(mod, window, Strings());
-    board.LoadPuzzle();
+    Game game(mod, window, Strings);
+    game.LoadPuzzle();
     // Beginner 1: piece 8 moves up and back down, one move per iteration.
-    int direction = 0;
+    Direction direction = Direction::Backward;
     for (auto _ : state) {
-        board.MovePiece(8, direction);
-        direction ^= 1;
+        game.MovePiece(8, direction);
+        direction = direction == Direction::Backward ? Direction::Forward : Direction::Backward;
     }
     benchmark::DoNotOptimize(mod.moveCount);
 }
@@ -73,10 +58,10 @@ BENCHMARK(BM_MovePiece);
 void BM_SolveAllForty(benchmark::State& state) {
     std::vector<PuzzleEntries> puzzles;
     for (int level = 0; level < kLevelCount; ++level)
-        for (int game = 0; game < kGamesPerLevel; ++game) puzzles.push_back(ReadPuzzle(Strings(), level, game));
+        for (int game = 0; game < kGamesPerLevel; ++game) puzzles.push_back(ReadPuzzle(Strings, level, game));
     for (auto _ : state) {
         int total = 0;
-        for (const auto& puzzle : puzzles) total += Solve(puzzle).fewestMoves;
+        for (const auto& puzzle : puzzles) total += Solve(puzzle.pieces).fewestMoves;
         benchmark::DoNotOptimize(total);
     }
 }

@@ -1,31 +1,28 @@
+// What the game asks of its main window.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-namespace slidora {
+namespace slidora::engine {
 
-// What the engine asks of the main window. Places and sizes are twips in the
-// window's client coordinates; only the window converts them to pixels.
+class Board;
+
+// The window draws from state: it reads the board and the program-wide
+// state it was given, and places, labels and enables accordingly.
 class BoardWindow {
 public:
     virtual ~BoardWindow() = default;
 
-    virtual void SetPieceVisible(int piece, bool visible) = 0;
-    virtual void SetPieceBitmap(int piece, int bitmapId) = 0;
-    virtual int PieceLeft(int piece) const = 0;
-    virtual int PieceTop(int piece) const = 0;
-    virtual void SetPieceLeft(int piece, int twips) = 0;
-    virtual void SetPieceTop(int piece, int twips) = 0;
-    virtual void SetPieceWidth(int piece, int twips) = 0;
-    virtual void SetPieceHeight(int piece, int twips) = 0;
+    // Show the sixteen piece pictures as the board has them: hidden when a
+    // piece takes no part, the target slid into the opening once solved.
+    virtual void ShowPieces(const Board& board) = 0;
 
-    // Rewrite the level and moves labels from the program-wide state.
+    // Rewrite the moves and level labels.
     virtual void ShowMoves() = 0;
     virtual void ShowLevel() = 0;
 
-    virtual void SetPrevLevelEnabled(bool enabled) = 0;
-    virtual void SetNextLevelEnabled(bool enabled) = 0;
+    virtual void EnableLevelMenus(bool previous, bool next) = 0;
 
     // Start playing one of the two sound images (ModSlidora::winWave or
     // ::moveWave) and return at once.
@@ -38,4 +35,4 @@ public:
     virtual void ShowOptionsDialog() = 0;
 };
 
-}  // namespace slidora
+}  // namespace slidora::engine

@@ -1,6 +1,7 @@
+// Reading one puzzle's entries out of the string table.
 #include "engine/Catalogue.h"
 
-namespace slidora {
+namespace slidora::engine {
 
 namespace {
 
@@ -11,10 +12,8 @@ std::string EntryOrEmpty(const StringSource& strings, int id) { return strings(i
 PuzzleEntries ReadPuzzle(const StringSource& strings, int level, int game) {
     const int n = PuzzleNumber(level, game);
     PuzzleEntries entries;
-    entries.pieceOn = EntryOrEmpty(strings, kPieceOnBaseId + n);
-    entries.pieceOrient = EntryOrEmpty(strings, kOrientationBaseId + n);
-    entries.pieceCol = EntryOrEmpty(strings, kColumnBaseId + n);
-    entries.pieceRow = EntryOrEmpty(strings, kRowBaseId + n);
+    entries.pieces = PieceStrings(EntryOrEmpty(strings, kPieceOnBaseId + n), EntryOrEmpty(strings, kOrientationBaseId + n),
+                                  EntryOrEmpty(strings, kColumnBaseId + n), EntryOrEmpty(strings, kRowBaseId + n));
     // Par: the two characters from position 2 * (n - 1) + 1, counting from 1.
     const std::string parString = EntryOrEmpty(strings, kParStringId);
     const std::size_t parStart = 2 * static_cast<std::size_t>(n - 1);
@@ -22,4 +21,4 @@ PuzzleEntries ReadPuzzle(const StringSource& strings, int level, int game) {
     return entries;
 }
 
-}  // namespace slidora
+}  // namespace slidora::engine

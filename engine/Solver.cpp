@@ -1,3 +1,4 @@
+// The fewest moves that bring the target against the opening, found by breadth-first search.
 #include "engine/Solver.h"
 
 #include <algorithm>
@@ -5,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace slidora {
+namespace slidora::engine {
 
 namespace {
 
@@ -33,11 +34,6 @@ struct Layout {
 
 // Always set in an occupancy: a move that would leave the board "enters" it.
 constexpr std::uint64_t kOffBoard = std::uint64_t{1} << 63;
-
-int Digit(const std::string& digits, int piece) {
-    const auto index = static_cast<std::size_t>(piece);
-    return index < digits.size() ? digits[index] - '0' : 0;
-}
 
 std::uint64_t CellBit(int column, int row) { return std::uint64_t{1} << (row * kBoardSize + column); }
 
@@ -122,24 +118,21 @@ private:
 std::vector<SolverMove> PathTo(const std::vector<Node>& nodes, std::uint32_t end) {
     std::vector<SolverMove> moves;
     for (std::uint32_t at = end; at != 0; at = nodes[at].parent)
-        moves.push_back({nodes[at].piece, nodes[at].direction});
+        moves.push_back({nodes[at].piece, nodes[at].direction != 0 ? Direction::Forward : Direction::Backward});
     std::reverse(moves.begin(), moves.end());
     return moves;
 }
 
 }  // namespace
 
-Solution Solve(const std::string& pieceOn, const std::string& pieceOrient, const std::string& pieceCol,
-               const std::string& pieceRow) {
+Solution Solve(const PieceStrings& pieces) {
     Layout layout;
     Position start = 0;
     for (int piece = 0; piece < kPieceCount; ++piece) {
-        if (Digit(pieceOn, piece) != 1) continue;
-        const bool vertical = Digit(pieceOrient, piece) == 1;
-        const int column = Digit(pieceCol, piece);
-        const int row = Digit(pieceRow, piece);
-        AddPiece(layout, piece, vertical, vertical ? column : row);
-        start = WithPlace(start, piece, vertical ? row : column);
+        const Piece at = pieces.At(piece);
+        if (!at.takesPart) continue;
+        AddPiece(layout, piece, at.vertical, at.vertical ? at.column : at.row);
+        start = WithPlace(start, piece, at.vertical ? at.row : at.column);
     }
 
     Solution solution;
@@ -154,7 +147,7 @@ Solution Solve(const std::string& pieceOn, const std::string& pieceOrient, const
     for (std::uint32_t at = 0; at < nodes.size(); ++at) {
         const Position position = nodes[at].position;
         ++solution.statesExplored;
-        if (PlaceOf(position, kTargetPiece) == 4) {
+        if (PlaceOf(position, kTargetPiece) == kExitColumn) {
             solution.solved = true;
             solution.moves = PathTo(nodes, at);
             solution.fewestMoves = static_cast<int>(solution.moves.size());
@@ -172,4 +165,4 @@ Solution Solve(const std::string& pieceOn, const std::string& pieceOrient, const
     return solution;
 }
 
-}  // namespace slidora
+}  // namespace slidora::engine

@@ -1,16 +1,18 @@
+// Solving a layout in the fewest moves: checks the catalogue's pars and guides the tests.
 #pragma once
 
-#include "engine/Catalogue.h"
+#include "engine/Board.h"
+#include "engine/PieceStrings.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-namespace slidora {
+namespace slidora::engine {
 
 struct SolverMove {
     int piece;
-    int direction;  // 0 left or up, 1 right or down: the mouse button's meaning
+    Direction direction;
 };
 
 struct Solution {
@@ -21,13 +23,8 @@ struct Solution {
 };
 
 // Breadth-first search over single-cell moves under the game's rules, from
-// the layout the four piece strings describe to the target piece at column 4
-// (the winning click itself is not a move).
-Solution Solve(const std::string& pieceOn, const std::string& pieceOrient, const std::string& pieceCol,
-               const std::string& pieceRow);
+// the layout the piece strings describe to the target piece at the exit
+// column (the winning press itself is not a move).
+Solution Solve(const PieceStrings& pieces);
 
-inline Solution Solve(const PuzzleEntries& puzzle) {
-    return Solve(puzzle.pieceOn, puzzle.pieceOrient, puzzle.pieceCol, puzzle.pieceRow);
-}
-
-}  // namespace slidora
+}  // namespace slidora::engine

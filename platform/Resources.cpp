@@ -62,11 +62,7 @@ std::optional<QPoint> CursorHotSpot(int groupId) {
 
 }  // namespace
 
-std::optional<std::string> LoadResString(int id) {
-    const auto text = resources::FindString(id);
-    if (!text) return std::nullopt;
-    return std::string(*text);
-}
+std::optional<std::string> LoadResString(int id) { return resources::LoadString(id); }
 
 qreal ApplicationPixelRatio() {
     const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());

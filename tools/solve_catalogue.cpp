@@ -8,7 +8,7 @@
 
 #include "StringTable.h"
 #include "engine/Catalogue.h"
-#include "engine/ModSlidora.h"
+#include "engine/Navigation.h"
 #include "engine/Solver.h"
 
 #include <cstdio>
@@ -16,11 +16,11 @@
 
 namespace {
 
-std::string MoveList(const slidora::Solution& solution) {
+std::string MoveList(const slidora::engine::Solution& solution) {
     std::string text;
     for (const auto& move : solution.moves) {
         if (!text.empty()) text += ' ';
-        text += std::to_string(move.piece) + (move.direction == 0 ? 'L' : 'R');
+        text += std::to_string(move.piece) + (move.direction == slidora::engine::Direction::Backward ? 'L' : 'R');
     }
     return text;
 }
@@ -28,19 +28,16 @@ std::string MoveList(const slidora::Solution& solution) {
 }  // namespace
 
 int main() {
-    using namespace slidora;
-    const StringSource strings = [](int id) -> std::optional<std::string> {
-        const auto text = resources::FindString(id);
-        return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
-    };
+    using namespace slidora::engine;
+    const StringSource strings = slidora::resources::LoadString;
     int problems = 0;
     std::printf("%3s  %-16s %4s %6s %8s  %s\n", "n", "puzzle", "par", "fewest", "explored", "moves");
     for (int level = 0; level < kLevelCount; ++level) {
         for (int game = 0; game < kGamesPerLevel; ++game) {
             const PuzzleEntries puzzle = ReadPuzzle(strings, level, game);
-            const Solution solution = Solve(puzzle);
+            const Solution solution = Solve(puzzle.pieces);
             const std::string name = std::string(kLevelNames[level]) + " " + std::to_string(game + 1);
-            const int par = std::stoi(puzzle.par.empty() ? "0" : puzzle.par);
+            const int par = ParFromText(puzzle.par);
             const bool unsolvable = !solution.solved;
             const bool parTooLow = solution.solved && par < solution.fewestMoves;
             problems += unsolvable || parTooLow;

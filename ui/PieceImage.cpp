@@ -1,3 +1,4 @@
+// Drawing a piece picture and passing its mouse events on.
 #include "ui/PieceImage.h"
 
 #include "platform/Twips.h"
@@ -17,27 +18,10 @@ void PieceImage::SetBitmap(QImage bitmap) {
     update();
 }
 
-void PieceImage::SetLeftTwips(int twips) {
-    left_ = twips;
-    ApplyGeometry();
+void PieceImage::SetPlace(const TwipsBox& place) {
+    place_ = place;
+    setGeometry(platform::TwipsRect(place.left, place.top, place.width, place.height));
 }
-
-void PieceImage::SetTopTwips(int twips) {
-    top_ = twips;
-    ApplyGeometry();
-}
-
-void PieceImage::SetWidthTwips(int twips) {
-    width_ = twips;
-    ApplyGeometry();
-}
-
-void PieceImage::SetHeightTwips(int twips) {
-    height_ = twips;
-    ApplyGeometry();
-}
-
-void PieceImage::ApplyGeometry() { setGeometry(platform::TwipsRect(left_, top_, width_, height_)); }
 
 void PieceImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -1,4 +1,7 @@
+// One piece picture of the main window.
 #pragma once
+
+#include "ui/BoardLayout.h"
 
 #include <QImage>
 #include <QWidget>
@@ -8,8 +11,7 @@
 namespace slidora::ui {
 
 // A picture element of the main window: draws its bitmap stretched to its
-// own size, keeps its place and size in twips exactly as they were set, and
-// reports mouse presses and movement to its owner.
+// own size and reports mouse presses and movement to its owner.
 class PieceImage : public QWidget {
 public:
     struct Handlers {
@@ -22,14 +24,9 @@ public:
     void SetBitmap(QImage bitmap);
     const QImage& Bitmap() const { return bitmap_; }
 
-    int LeftTwips() const { return left_; }
-    int TopTwips() const { return top_; }
-    int WidthTwips() const { return width_; }
-    int HeightTwips() const { return height_; }
-    void SetLeftTwips(int twips);
-    void SetTopTwips(int twips);
-    void SetWidthTwips(int twips);
-    void SetHeightTwips(int twips);
+    // Place and size in twips, kept exactly as set; the pixels follow from them.
+    const TwipsBox& Place() const { return place_; }
+    void SetPlace(const TwipsBox& place);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,14 +34,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void ApplyGeometry();
-
     Handlers handlers_;
     QImage bitmap_;
-    int left_ = 0;
-    int top_ = 0;
-    int width_ = 0;
-    int height_ = 0;
+    TwipsBox place_;
 };
 
 }  // namespace slidora::ui

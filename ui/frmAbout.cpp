@@ -1,5 +1,7 @@
+// Building the About box.
 #include "ui/frmAbout.h"
 
+#include "engine/Constants.h"
 #include "platform/Resources.h"
 
 #include <QLabel>
@@ -8,7 +10,7 @@
 
 #include <array>
 
-namespace slidora {
+namespace slidora::ui {
 
 namespace {
 
@@ -22,7 +24,6 @@ constexpr platform::DialogDesign kWindow{"About Slidora", qRgb(255, 255, 128), 3
 constexpr DesignFont kTitleFont{"Comic Sans MS", 12, true, false};
 constexpr DesignFont kTextFont{"Comic Sans MS", 9.75, true, false};
 
-constexpr int kAboutIcon = 401;
 
 // clang-format off
 constexpr std::array<ControlDesign, 5> kControls{{
@@ -37,7 +38,7 @@ constexpr std::array<ControlDesign, 5> kControls{{
 // clang-format on
 
 void ShowAboutIcon(QLabel& picture) {
-    const QImage icon = platform::LoadResIconImage(kAboutIcon);
+    const QImage icon = platform::LoadResIconImage(engine::kAboutIconId);
     if (!icon.isNull()) picture.setPixmap(QPixmap::fromImage(icon));
 }
 
@@ -65,4 +66,4 @@ void frmAbout::Load() {
     ShowAboutIcon(*Control<QLabel>("imgIcon2"));
 }
 
-}  // namespace slidora
+}  // namespace slidora::ui

@@ -1,3 +1,4 @@
+// Building the level options dialog, and the choice of level and game in it.
 #include "ui/frmOptions.h"
 
 #include "platform/Twips.h"
@@ -10,7 +11,7 @@
 #include <array>
 #include <cmath>
 
-namespace slidora {
+namespace slidora::ui {
 
 namespace {
 
@@ -63,15 +64,15 @@ void SetUpScrollBar(QScrollBar& bar, int maximum) {
 
 }  // namespace
 
-frmOptions::frmOptions(ModSlidora& mod, platform::Random& random) : FixedDialog(kWindow), mod_(mod), random_(random) {
+frmOptions::frmOptions(engine::ModSlidora& mod, platform::Random& random) : FixedDialog(kWindow), mod_(mod), random_(random) {
     platform::BuildControls(*this, kControls);
     hscrLevelVal_ = Control<QScrollBar>("hscrLevelVal");
     hscrGameVal_ = Control<QScrollBar>("hscrGameVal");
     lblLevelName_ = Control<QLabel>("lblLevelName");
     lblGameVal_ = Control<QLabel>("lblGameVal");
 
-    SetUpScrollBar(*hscrLevelVal_, kLevelCount);
-    SetUpScrollBar(*hscrGameVal_, kGamesPerLevel);
+    SetUpScrollBar(*hscrLevelVal_, engine::kLevelCount);
+    SetUpScrollBar(*hscrGameVal_, engine::kGamesPerLevel);
     lblLevelName_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblLevelName_->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblLevelName_->setLineWidth(1);
@@ -103,7 +104,7 @@ void frmOptions::Load() {
 }
 
 void frmOptions::hscrLevelVal_Change(int value) {
-    const auto index = static_cast<std::size_t>(std::clamp(value - 1, 0, kLevelCount - 1));
+    const auto index = static_cast<std::size_t>(std::clamp(value - 1, 0, engine::kLevelCount - 1));
     lblLevelName_->setText(QString::fromStdString(mod_.levelNames[index]));
 }
 
@@ -115,8 +116,8 @@ void frmOptions::hscrGameVal_Change(int value) {
 
 void frmOptions::btnRandomGame_Click() {
     random_.Randomize();
-    hscrLevelVal_->setValue(ValueFromDraw(random_.Rnd(), kLevelCount));
-    hscrGameVal_->setValue(ValueFromDraw(random_.Rnd(), kGamesPerLevel));
+    hscrLevelVal_->setValue(ValueFromDraw(random_.Rnd(), engine::kLevelCount));
+    hscrGameVal_->setValue(ValueFromDraw(random_.Rnd(), engine::kGamesPerLevel));
 }
 
 void frmOptions::btnOK_Click() {
@@ -125,4 +126,4 @@ void frmOptions::btnOK_Click() {
     CloseOnPurpose();
 }
 
-}  // namespace slidora
+}  // namespace slidora::ui

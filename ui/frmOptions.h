@@ -1,3 +1,4 @@
+// The level options dialog.
 #pragma once
 
 #include "engine/ModSlidora.h"
@@ -8,16 +9,14 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 
-namespace slidora {
+namespace slidora::ui {
 
 // The level options dialog: the player picks a level and a game with two
 // scroll bars, or both at random, and takes the choice with OK, which writes
 // curLevel and curGame. OK is the only way out.
 class frmOptions : public platform::FixedDialog {
 public:
-    static constexpr int kHelpContextId = 20;
-
-    frmOptions(ModSlidora& mod, platform::Random& random);
+    frmOptions(engine::ModSlidora& mod, platform::Random& random);
 
     // A scroll value from 1 to count for a draw r in [0, 1).
     static int ValueFromDraw(double r, int count);
@@ -29,7 +28,7 @@ private:
     void btnRandomGame_Click();
     void btnOK_Click();
 
-    ModSlidora& mod_;
+    engine::ModSlidora& mod_;
     platform::Random& random_;
     QScrollBar* hscrLevelVal_ = nullptr;
     QScrollBar* hscrGameVal_ = nullptr;
@@ -37,4 +36,4 @@ private:
     QLabel* lblGameVal_ = nullptr;
 };
 
-}  // namespace slidora
+}  // namespace slidora::ui

@@ -1,5 +1,7 @@
+// Building the main window, and showing the board and the labels from state.
 #include "ui/frmSlidora.h"
 
+#include "engine/Navigation.h"
 #include "help/ContextIDs.h"
 #include "platform/HelpKeys.h"
 #include "platform/Resources.h"
@@ -18,6 +20,8 @@
 #include <QTimer>
 
 namespace slidora::ui {
+
+using engine::kPieceCount;
 
 namespace {
 
@@ -71,15 +75,15 @@ QFont LabelFont() {
 
 }  // namespace
 
-frmSlidora::frmSlidora(ModSlidora& mod, GameServices& services)
+frmSlidora::frmSlidora(engine::ModSlidora& mod, GameServices& services)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       mod_(mod),
       services_(services),
-      board_(mod, *this, platform::LoadResString) {
+      game_(mod, *this, platform::LoadResString) {
     setObjectName(QStringLiteral("frmSlidora"));
     setWindowTitle(QStringLiteral("Slidora"));
-    setWindowIcon(platform::LoadResIcon(1));
+    setWindowIcon(platform::LoadResIcon(engine::kProgramIconId));
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -95,8 +99,8 @@ frmSlidora::frmSlidora(ModSlidora& mod, GameServices& services)
     BuildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     centring_ = new platform::WindowCentring(*this, platform::Centring::KeepHalfTwips);
-    horizontalPointer_ = platform::LoadResCursor(kHorizontalPointer);
-    verticalPointer_ = platform::LoadResCursor(kVerticalPointer);
+    horizontalPointer_ = platform::LoadResCursor(engine::kHorizontalPointerId);
+    verticalPointer_ = platform::LoadResCursor(engine::kVerticalPointerId);
     Load();
 }
 
@@ -116,10 +120,11 @@ void frmSlidora::BuildBoard(QWidget& client) {
     for (int i = 0; i < kPieceCount; ++i) {
         PieceImage::Handlers handlers{
             [this, i](Qt::MouseButton button) {
+                using engine::MouseButton;
                 const MouseButton pressed = button == Qt::LeftButton    ? MouseButton::Left
                                             : button == Qt::RightButton ? MouseButton::Right
                                                                         : MouseButton::Middle;
-                board_.PieceMouseDown(i, pressed);
+                game_.PieceMouseDown(i, pressed);
             },
             [this, i] { PiecePointer(i); }};
         imgPiece_[i] = new PieceImage(&client, std::move(handlers));
@@ -152,7 +157,7 @@ void frmSlidora::BuildMenus() {
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     QAction* fileNew = mnuFile->addAction(QStringLiteral("&New Game"), QKeySequence(Qt::Key_F2), this,
-                                          [this] { board_.FileNew(); });
+                                          [this] { game_.FileNew(); });
     fileNew->setObjectName(QStringLiteral("fileNew"));
     mnuFile->addSeparator()->setObjectName(QStringLiteral("fileSep"));
     QAction* fileExit = mnuFile->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
@@ -161,13 +166,13 @@ void frmSlidora::BuildMenus() {
     QMenu* mnuLevels = menuBar()->addMenu(QStringLiteral("&Levels"));
     mnuLevels->setObjectName(QStringLiteral("mnuLevels"));
     levelsPrev_ = mnuLevels->addAction(QStringLiteral("&Previous Level"), QKeySequence(Qt::CTRL | Qt::Key_P), this,
-                                       [this] { board_.LevelsPrev(); });
+                                       [this] { game_.LevelsPrev(); });
     levelsPrev_->setObjectName(QStringLiteral("levelsPrev"));
     QAction* levelsRestart = mnuLevels->addAction(QStringLiteral("&Restart Level"), QKeySequence(Qt::CTRL | Qt::Key_R),
-                                                  this, [this] { board_.LevelsRestart(); });
+                                                  this, [this] { game_.LevelsRestart(); });
     levelsRestart->setObjectName(QStringLiteral("levelsRestart"));
     levelsNext_ = mnuLevels->addAction(QStringLiteral("Next Level"), QKeySequence(Qt::CTRL | Qt::Key_N), this,
-                                       [this] { board_.LevelsNext(); });
+                                       [this] { game_.LevelsNext(); });
     levelsNext_->setObjectName(QStringLiteral("levelsNext"));
 
     QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -179,7 +184,7 @@ void frmSlidora::BuildMenus() {
     mnuHelp->addSeparator()->setObjectName(QStringLiteral("helpSep"));
     QAction* helpAbout = mnuHelp->addAction(QStringLiteral("&About"), this, [this] {
         frmAbout dialog;
-        platform::InstallHelpContext(dialog, frmAbout::kHelpContextId, services_.helpBridge);
+        platform::InstallHelpContext(dialog, engine::kAboutHelpId, services_.helpBridge);
         dialog.exec();
     });
     helpAbout->setObjectName(QStringLiteral("helpAbout"));
@@ -189,12 +194,12 @@ void frmSlidora::BuildMenus() {
 void frmSlidora::Load() {
     services_.help.InitHelp(static_cast<std::uint32_t>(winId()));
     // From here on a step that fails is skipped and start-up goes on.
-    if (auto wave = platform::LoadResWave(101)) mod_.winWave = std::move(*wave);
-    if (auto wave = platform::LoadResWave(102)) mod_.moveWave = std::move(*wave);
+    if (auto wave = platform::LoadResWave(engine::kWinWaveId)) mod_.winWave = std::move(*wave);
+    if (auto wave = platform::LoadResWave(engine::kMoveWaveId)) mod_.moveWave = std::move(*wave);
     // Centring needs the frame's size, known only once the window is shown:
     // showEvent does it.
-    InitNavigation(mod_);
-    platform::InstallHelpContext(*this, kHelpContextId, services_.helpBridge);
+    engine::InitNavigation(mod_);
+    platform::InstallHelpContext(*this, engine::kMainWindowHelpId, services_.helpBridge);
 }
 
 void frmSlidora::showEvent(QShowEvent* event) {
@@ -214,42 +219,55 @@ void frmSlidora::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void frmSlidora::SetPieceVisible(int piece, bool visible) { imgPiece(piece).setVisible(visible); }
+void frmSlidora::ShowPieces(const engine::Board& board) {
+    for (int index = 0; index < kPieceCount; ++index) {
+        const engine::Piece piece = board.piece(index);
+        PieceImage& image = imgPiece(index);
+        if (!piece.takesPart) {
+            image.setVisible(false);
+            continue;
+        }
+        ShowPicture(index, piece.vertical);
+        image.SetPlace(PieceBox(index, piece, board.gameOver() && index == engine::kTargetPiece));
+        image.setVisible(true);
+    }
+    NamePieces(board);
+}
 
-void frmSlidora::SetPieceBitmap(int piece, int bitmapId) { imgPiece(piece).SetBitmap(platform::LoadResBitmap(bitmapId)); }
-
-int frmSlidora::PieceLeft(int piece) const { return imgPiece(piece).LeftTwips(); }
-int frmSlidora::PieceTop(int piece) const { return imgPiece(piece).TopTwips(); }
-void frmSlidora::SetPieceLeft(int piece, int twips) { imgPiece(piece).SetLeftTwips(twips); }
-void frmSlidora::SetPieceTop(int piece, int twips) { imgPiece(piece).SetTopTwips(twips); }
-void frmSlidora::SetPieceWidth(int piece, int twips) { imgPiece(piece).SetWidthTwips(twips); }
-void frmSlidora::SetPieceHeight(int piece, int twips) { imgPiece(piece).SetHeightTwips(twips); }
-
-void frmSlidora::ShowMoves() {
-    lblMoves_->setText(QString::fromStdString(MovesText(mod_)));
-    NamePieces();
+void frmSlidora::ShowPicture(int piece, bool vertical) {
+    const std::pair shown{engine::PieceBitmapId(piece, vertical), platform::ApplicationPixelRatio()};
+    auto& held = pictureShown_[static_cast<std::size_t>(piece)];
+    if (held == shown) return;
+    held = shown;
+    imgPiece(piece).SetBitmap(platform::LoadResBitmap(shown.first, shown.second));
 }
 
 // Names for assistive technology, in the player's terms: which piece, and
 // the cells it covers counted from 1, as the labels count games.
-void frmSlidora::NamePieces() {
-    for (int piece = 0; piece < kPieceCount; ++piece) {
-        if (!imgPiece(piece).isVisibleTo(this)) continue;
-        const auto index = static_cast<std::size_t>(piece);
-        const bool vertical = board_.pieceOrient()[index] == '1';
-        const int column = board_.pieceCol()[index] - '0' + 1;
-        const int row = board_.pieceRow()[index] - '0' + 1;
-        const int last = (vertical ? row : column) + PieceLength(piece) - 1;
-        const QString what = piece == kTargetPiece ? QStringLiteral("Target piece") : QStringLiteral("Piece %1").arg(piece);
-        const QString where = vertical ? QStringLiteral("vertical, column %1, rows %2 to %3").arg(column).arg(row).arg(last)
-                                       : QStringLiteral("horizontal, row %1, columns %2 to %3").arg(row).arg(column).arg(last);
-        imgPiece(piece).setAccessibleName(what + QStringLiteral(", ") + where);
+void frmSlidora::NamePieces(const engine::Board& board) {
+    for (int index = 0; index < kPieceCount; ++index) {
+        const engine::Piece piece = board.piece(index);
+        if (!piece.takesPart) continue;
+        const int column = piece.column + 1;
+        const int row = piece.row + 1;
+        const int last = (piece.vertical ? row : column) + engine::PieceLength(index) - 1;
+        const QString what =
+            index == engine::kTargetPiece ? QStringLiteral("Target piece") : QStringLiteral("Piece %1").arg(index);
+        const QString where = piece.vertical
+                                  ? QStringLiteral("vertical, column %1, rows %2 to %3").arg(column).arg(row).arg(last)
+                                  : QStringLiteral("horizontal, row %1, columns %2 to %3").arg(row).arg(column).arg(last);
+        imgPiece(index).setAccessibleName(what + QStringLiteral(", ") + where);
     }
 }
-void frmSlidora::ShowLevel() { lblLevel_->setText(QString::fromStdString(LevelText(mod_))); }
 
-void frmSlidora::SetPrevLevelEnabled(bool enabled) { levelsPrev_->setEnabled(enabled); }
-void frmSlidora::SetNextLevelEnabled(bool enabled) { levelsNext_->setEnabled(enabled); }
+void frmSlidora::ShowMoves() { lblMoves_->setText(QString::fromStdString(engine::MovesText(mod_))); }
+
+void frmSlidora::ShowLevel() { lblLevel_->setText(QString::fromStdString(engine::LevelText(mod_))); }
+
+void frmSlidora::EnableLevelMenus(bool previous, bool next) {
+    levelsPrev_->setEnabled(previous);
+    levelsNext_->setEnabled(next);
+}
 
 void frmSlidora::PlayWave(const std::vector<std::uint8_t>& wave) {
     services_.sound.PlaySoundA(wave, nullptr, platform::SND_MEMORY | platform::SND_ASYNC);
@@ -257,20 +275,19 @@ void frmSlidora::PlayWave(const std::vector<std::uint8_t>& wave) {
 
 void frmSlidora::ShowWinDialog() {
     frmWinGame dialog(mod_);
-    platform::InstallHelpContext(dialog, frmWinGame::kHelpContextId, services_.helpBridge);
+    platform::InstallHelpContext(dialog, engine::kWinHelpId, services_.helpBridge);
     dialog.exec();
 }
 
 void frmSlidora::ShowOptionsDialog() {
     frmOptions dialog(mod_, services_.random);
-    platform::InstallHelpContext(dialog, frmOptions::kHelpContextId, services_.helpBridge);
+    platform::InstallHelpContext(dialog, engine::kOptionsHelpId, services_.helpBridge);
     dialog.exec();
 }
 
 void frmSlidora::PiecePointer(int piece) {
-    if (board_.gameOver()) return;
-    const bool vertical = board_.pieceOrient()[static_cast<std::size_t>(piece)] == '1';
-    SetPointer(vertical ? kVerticalPointer : kHorizontalPointer);
+    if (board().gameOver()) return;
+    SetPointer(board().piece(piece).vertical ? engine::kVerticalPointerId : engine::kHorizontalPointerId);
 }
 
 void frmSlidora::BoardPointer() { SetPointer(kDefaultPointer); }
@@ -280,7 +297,7 @@ void frmSlidora::SetPointer(int pointerId) {
     // the window system.
     if (pointerId == pointerId_) return;
     pointerId_ = pointerId;
-    const std::optional<QCursor>& custom = pointerId == kVerticalPointer ? verticalPointer_ : horizontalPointer_;
+    const std::optional<QCursor>& custom = pointerId == engine::kVerticalPointerId ? verticalPointer_ : horizontalPointer_;
     if (pointerId == kDefaultPointer || !custom) unsetCursor();
     else setCursor(*custom);
 }

@@ -1,7 +1,8 @@
+// The main window: the board, the sixteen piece pictures, the labels and the menus.
 #pragma once
 
-#include "engine/Board.h"
 #include "engine/BoardWindow.h"
+#include "engine/Game.h"
 #include "engine/ModSlidora.h"
 #include "ui/GameServices.h"
 #include "ui/PieceImage.h"
@@ -21,32 +22,21 @@ class WindowCentring;
 
 namespace slidora::ui {
 
-// The main window: the board, the sixteen piece pictures, the level and
-// moves labels and the menus. It is the engine's window, and does no more
-// than show what the engine says and pass the player's presses on.
-class frmSlidora : public QMainWindow, public BoardWindow {
+// It is the game's window, and does no more than show the board and the
+// program-wide state and pass the player's presses on.
+class frmSlidora : public QMainWindow, public engine::BoardWindow {
 public:
-    static constexpr int kHelpContextId = 10;
-
-    frmSlidora(ModSlidora& mod, GameServices& services);
+    frmSlidora(engine::ModSlidora& mod, GameServices& services);
     ~frmSlidora() override;
 
-    const Board& board() const { return board_; }
+    const engine::Board& board() const { return game_.board(); }
     PieceImage& imgPiece(int index) const { return *imgPiece_[static_cast<std::size_t>(index)]; }
 
     // BoardWindow
-    void SetPieceVisible(int piece, bool visible) override;
-    void SetPieceBitmap(int piece, int bitmapId) override;
-    int PieceLeft(int piece) const override;
-    int PieceTop(int piece) const override;
-    void SetPieceLeft(int piece, int twips) override;
-    void SetPieceTop(int piece, int twips) override;
-    void SetPieceWidth(int piece, int twips) override;
-    void SetPieceHeight(int piece, int twips) override;
+    void ShowPieces(const engine::Board& board) override;
     void ShowMoves() override;
     void ShowLevel() override;
-    void SetPrevLevelEnabled(bool enabled) override;
-    void SetNextLevelEnabled(bool enabled) override;
+    void EnableLevelMenus(bool previous, bool next) override;
     void PlayWave(const std::vector<std::uint8_t>& wave) override;
     void ShowWinDialog() override;
     void ShowOptionsDialog() override;
@@ -63,16 +53,18 @@ private:
     void PiecePointer(int piece);
     void BoardPointer();
     void SetPointer(int pointerId);
-    void NamePieces();
+    void ShowPicture(int piece, bool vertical);
+    void NamePieces(const engine::Board& board);
 
     static constexpr int kDefaultPointer = 0;
-    static constexpr int kHorizontalPointer = 101;  // icon groups
-    static constexpr int kVerticalPointer = 102;
 
-    ModSlidora& mod_;
+    engine::ModSlidora& mod_;
     GameServices& services_;
-    Board board_;
-    std::array<PieceImage*, kPieceCount> imgPiece_{};
+    engine::Game game_;
+    std::array<PieceImage*, engine::kPieceCount> imgPiece_{};
+    // The bitmap each picture holds, and at which pixel ratio: loaded again
+    // only when either changes.
+    std::array<std::pair<int, qreal>, engine::kPieceCount> pictureShown_{};
     QLabel* lblLevel_ = nullptr;
     QLabel* lblMoves_ = nullptr;
     QAction* levelsPrev_ = nullptr;

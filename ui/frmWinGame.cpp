@@ -1,16 +1,15 @@
+// Building the win dialog and recording the choice made in it.
 #include "ui/frmWinGame.h"
 
+#include "engine/Navigation.h"
 #include "platform/Resources.h"
 
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
 
-namespace slidora {
+namespace slidora::ui {
 
 namespace {
 
@@ -45,7 +44,7 @@ constexpr std::array<ControlDesign, 10> kControls{{
 constexpr std::array<const char*, 10> kStacking{"Image2",     "Label15",    "Label1",     "Image1",    "lblScore",
                                                 "Label2",     "btnOption0", "btnOption1", "btnOption2", "btnOption3"};
 
-constexpr int kNextLevelButton = 0;
+constexpr auto kNextLevelButton = static_cast<std::size_t>(engine::WinChoice::NextLevel);
 
 void ShowPicture(QLabel& picture, platform::WindowPicture which) {
     const QImage image = platform::LoadWindowPicture(which);
@@ -54,7 +53,7 @@ void ShowPicture(QLabel& picture, platform::WindowPicture which) {
 
 }  // namespace
 
-frmWinGame::frmWinGame(ModSlidora& mod) : FixedDialog(kWindow), mod_(mod) {
+frmWinGame::frmWinGame(engine::ModSlidora& mod) : FixedDialog(kWindow), mod_(mod) {
     platform::BuildControls(*this, kControls);
     platform::StackBottomUp(*this, kStacking);
     for (std::size_t i = 0; i < btnOption_.size(); ++i) {
@@ -79,31 +78,15 @@ frmWinGame::frmWinGame(ModSlidora& mod) : FixedDialog(kWindow), mod_(mod) {
     Load();
 }
 
-long long frmWinGame::Score(int par, int moves) {
-    // A win always follows at least one counted move; never divide by zero.
-    const int counted = std::max(moves, 1);
-    return static_cast<long long>(std::floor(1000.0 * par / counted));
-}
-
-int frmWinGame::ParFromText(std::string_view parMoves) {
-    int par = 0;
-    const auto [end, error] = std::from_chars(parMoves.data(), parMoves.data() + parMoves.size(), par);
-    if (error != std::errc{} || end == parMoves.data() || par < 0) return 0;
-    return par;
-}
-
 void frmWinGame::Load() {
     CentreOnScreen();
-    const long long score = Score(ParFromText(mod_.parMoves), mod_.moveCount);
-    lblScore_->setText(QString::number(score));
-    if (mod_.curLevel == kLevelCount - 1 && mod_.curGame == kGamesPerLevel - 1) {
-        btnOption_[kNextLevelButton]->setEnabled(false);
-    }
+    lblScore_->setText(QString::number(engine::Score(engine::ParFromText(mod_.parMoves), mod_.moveCount)));
+    if (engine::IsLastPuzzle(mod_)) btnOption_[kNextLevelButton]->setEnabled(false);
 }
 
 void frmWinGame::btnOption_Click(int index) {
-    mod_.winChoice = index;
+    mod_.winChoice = static_cast<engine::WinChoice>(index);
     CloseOnPurpose();
 }
 
-}  // namespace slidora
+}  // namespace slidora::ui

@@ -26,7 +26,7 @@ int RunGame(int argc, char** argv) {
     slidora::platform::InstallFontSubstitutions();
     slidora::platform::WaylandWindowRules::InstallIfNeeded();
 
-    slidora::ModSlidora mod;
+    slidora::engine::ModSlidora mod;
     slidora::platform::SoundPlayer sound;
     slidora::platform::HelpBridge helpBridge;
     slidora::help::ContextIDs help(helpBridge);

@@ -1,55 +1,38 @@
+// A main window without a window: records what the game asks of it, and
+// answers the two modal dialogs with scripted choices.
 #pragma once
 
-// A main window without a window: records what the engine asks of it, and
-// answers the two modal dialogs with scripted choices.
-
 #include "StringTable.h"
-#include "engine/Board.h"
+#include "engine/Game.h"
+#include "engine/Navigation.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace slidora::testing {
+namespace slidora::engine::testing {
 
+// A piece picture as last shown. A hidden picture keeps what it showed before.
 struct PieceView {
     bool visible = false;
-    int bitmap = 0;
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
+    Piece piece;
+    bool slidOut = false;
 };
 
 class FakeWindow : public BoardWindow {
 public:
     explicit FakeWindow(ModSlidora& mod) : mod_(mod) {}
 
-    void SetPieceVisible(int piece, bool visible) override {
-        pieces[piece].visible = visible;
-        Log("visible " + std::to_string(piece));
-    }
-    void SetPieceBitmap(int piece, int bitmapId) override {
-        pieces[piece].bitmap = bitmapId;
-        Log("bitmap " + std::to_string(piece));
-    }
-    int PieceLeft(int piece) const override { return pieces[piece].left; }
-    int PieceTop(int piece) const override { return pieces[piece].top; }
-    void SetPieceLeft(int piece, int twips) override {
-        pieces[piece].left = twips;
-        Log("left " + std::to_string(piece));
-    }
-    void SetPieceTop(int piece, int twips) override {
-        pieces[piece].top = twips;
-        Log("top " + std::to_string(piece));
-    }
-    void SetPieceWidth(int piece, int twips) override {
-        pieces[piece].width = twips;
-        Log("width " + std::to_string(piece));
-    }
-    void SetPieceHeight(int piece, int twips) override {
-        pieces[piece].height = twips;
-        Log("height " + std::to_string(piece));
+    void ShowPieces(const Board& board) override {
+        for (int index = 0; index < kPieceCount; ++index) {
+            PieceView& view = pieces[index];
+            const Piece piece = board.piece(index);
+            view.visible = piece.takesPart;
+            if (!piece.takesPart) continue;
+            view.piece = piece;
+            view.slidOut = board.gameOver() && index == kTargetPiece;
+        }
+        Log("ShowPieces");
     }
     void ShowMoves() override {
         movesLabel = MovesText(mod_);
@@ -59,13 +42,10 @@ public:
         levelLabel = LevelText(mod_);
         Log("ShowLevel");
     }
-    void SetPrevLevelEnabled(bool enabled) override {
-        prevEnabled = enabled;
-        Log("prev");
-    }
-    void SetNextLevelEnabled(bool enabled) override {
-        nextEnabled = enabled;
-        Log("next");
+    void EnableLevelMenus(bool previous, bool next) override {
+        prevEnabled = previous;
+        nextEnabled = next;
+        Log("EnableLevelMenus");
     }
     void PlayWave(const std::vector<std::uint8_t>& wave) override {
         Log(&wave == &mod_.winWave ? "PlayWave win" : &wave == &mod_.moveWave ? "PlayWave move" : "PlayWave ?");
@@ -90,7 +70,7 @@ public:
     std::string movesLabel;
     bool prevEnabled = true;  // every item is enabled until the first load
     bool nextEnabled = true;
-    int nextWinChoice = 3;
+    WinChoice nextWinChoice = WinChoice::Close;
     std::function<void(ModSlidora&)> onOptionsDialog;
     std::vector<std::string> log;
 
@@ -99,24 +79,22 @@ private:
     ModSlidora& mod_;
 };
 
-inline StringSource GameStrings() {
-    return [](int id) -> std::optional<std::string> {
-        const auto text = resources::FindString(id);
-        return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
-    };
-}
+inline StringSource GameStrings() { return resources::LoadString; }
 
-// The program-wide state, the fake window and the board as the application
-// sets them up at start-up.
-struct Game {
-    Game() {
+// The program-wide state, the fake window and the game as the main window's
+// start-up leaves them: navigation set up and the sounds loaded, no puzzle yet.
+struct Session {
+    Session() {
         InitNavigation(mod);
         mod.winWave = {1, 2, 3};
         mod.moveWave = {4, 5, 6};
     }
+    const Board& board() const { return game.board(); }
+    const PieceStrings& pieces() const { return game.board().pieces(); }
+
     ModSlidora mod;
     FakeWindow window{mod};
-    Board board{mod, window, GameStrings()};
+    Game game{mod, window, GameStrings()};
 };
 
-}  // namespace slidora::testing
+}  // namespace slidora::engine::testing

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-namespace slidora {
+namespace slidora::engine {
 namespace {
 
-using testing::Game;
+using testing::PieceView;
+using testing::Session;
 
 int CoveredCells(const Grid& grid) {
     int covered = 0;
@@ -15,7 +16,6 @@ int CoveredCells(const Grid& grid) {
         for (auto cell : column) covered += cell;
     return covered;
 }
-
 // Beginner game 1, as a player sees it:
 //   row 0:  2  .  . 13 13 13
 //   row 1:  2  .  .  6  . 14
@@ -25,52 +25,49 @@ int CoveredCells(const Grid& grid) {
 //   row 5:  3  3  4  7  7  .
 class BeginnerOne : public ::testing::Test {
 protected:
-    void SetUp() override { game.board.LoadPuzzle(); }
-    Game game;
+    void SetUp() override { session.game.LoadPuzzle(); }
+    Session session;
 };
 
 TEST_F(BeginnerOne, LoadShowsTheTakingPartPiecesAtTheirPlaces) {
     const std::string shown = "1011101110101110";
-    for (int i = 0; i < kPieceCount; ++i) EXPECT_EQ(game.window.pieces[i].visible, shown[i] == '1') << i;
-    EXPECT_EQ(CoveredCells(game.board.boardGrid()), 25);
-    EXPECT_EQ(game.board.boardGrid()[0][0], 1);  // piece 2, not an absent piece read as "000"
-    EXPECT_EQ(game.board.boardGrid()[1][0], 0);
+    for (int i = 0; i < kPieceCount; ++i) EXPECT_EQ(session.window.pieces[i].visible, shown[i] == '1') << i;
+    EXPECT_EQ(CoveredCells(session.board().boardGrid()), 25);
+    EXPECT_EQ(session.board().boardGrid()[0][0], 1);  // piece 2, not an absent piece read as "000"
+    EXPECT_EQ(session.board().boardGrid()[1][0], 0);
 
     struct Expected {
-        int piece, bitmap, width, height, left, top;
+        int piece;
+        Piece at;
     };
-    for (const Expected& e : {Expected{0, 101, 1575, 735, 480, 2280}, Expected{14, 215, 735, 2415, 4680, 1440},
-                              Expected{13, 114, 2415, 735, 3000, 600}, Expected{3, 104, 1575, 735, 480, 4800}}) {
-        const auto& view = game.window.pieces[e.piece];
-        EXPECT_EQ(view.bitmap, e.bitmap) << e.piece;
-        EXPECT_EQ(view.width, e.width) << e.piece;
-        EXPECT_EQ(view.height, e.height) << e.piece;
-        EXPECT_EQ(view.left, e.left) << e.piece;
-        EXPECT_EQ(view.top, e.top) << e.piece;
+    for (const Expected& e : {Expected{0, {true, false, 0, 2}}, Expected{14, {true, true, 5, 1}},
+                              Expected{13, {true, false, 3, 0}}, Expected{3, {true, false, 0, 5}}}) {
+        const PieceView& view = session.window.pieces[e.piece];
+        EXPECT_EQ(view.piece.vertical, e.at.vertical) << e.piece;
+        EXPECT_EQ(view.piece.column, e.at.column) << e.piece;
+        EXPECT_EQ(view.piece.row, e.at.row) << e.piece;
+        EXPECT_FALSE(view.slidOut) << e.piece;
     }
-    EXPECT_EQ(game.window.levelLabel, "Beginner - 1");
-    EXPECT_EQ(game.window.movesLabel, "000/014");
-    EXPECT_EQ(game.mod.parMoves, "14");
-    // Labels and menus are refreshed last, in this order.
-    const std::vector<std::string> tail(game.window.log.end() - 4, game.window.log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"ShowMoves", "ShowLevel", "prev", "next"}));
+    EXPECT_EQ(session.window.levelLabel, "Beginner - 1");
+    EXPECT_EQ(session.window.movesLabel, "000/014");
+    EXPECT_EQ(session.mod.parMoves, "14");
+    EXPECT_EQ(session.window.log,
+              (std::vector<std::string>{"ShowPieces", "ShowMoves", "ShowLevel", "EnableLevelMenus"}));
 }
 
 TEST_F(BeginnerOne, PieceEightMovesUpButNotDown) {
-    game.board.PieceMouseDown(8, MouseButton::Right);  // piece 10 covers (4, 4)
-    EXPECT_EQ(game.mod.moveCount, 0);
-    EXPECT_EQ(game.window.Count("PlayWave move"), 0);
+    EXPECT_EQ(session.game.PieceMouseDown(8, MouseButton::Right), MoveOutcome::Refused);  // piece 10 covers (4, 4)
+    EXPECT_EQ(session.mod.moveCount, 0);
+    EXPECT_EQ(session.window.Count("PlayWave move"), 0);
 
-    game.window.log.clear();
-    game.board.PieceMouseDown(8, MouseButton::Left);
-    EXPECT_EQ(game.board.pieceRow(), "2005401510403010");
-    EXPECT_EQ(game.window.pieces[8].top, 1440);
-    EXPECT_EQ(game.mod.moveCount, 1);
-    EXPECT_EQ(game.window.movesLabel, "001/014");
-    // The picture moves, then the sound, then the counter is shown.
-    EXPECT_EQ(game.window.log, (std::vector<std::string>{"top 8", "PlayWave move", "ShowMoves"}));
-    EXPECT_EQ(game.board.boardGrid(), GridFromStrings(game.board.pieceOn(), game.board.pieceOrient(),
-                                                      game.board.pieceCol(), game.board.pieceRow()));
+    session.window.log.clear();
+    EXPECT_EQ(session.game.PieceMouseDown(8, MouseButton::Left), MoveOutcome::Moved);
+    EXPECT_EQ(session.pieces().pieceRow(), "2005401510403010");
+    EXPECT_EQ(session.window.pieces[8].piece.row, 1);
+    EXPECT_EQ(session.mod.moveCount, 1);
+    EXPECT_EQ(session.window.movesLabel, "001/014");
+    EXPECT_EQ(session.window.log, (std::vector<std::string>{"ShowPieces", "PlayWave move", "ShowMoves"}));
+    EXPECT_EQ(session.board().boardGrid(), session.pieces().Occupancy());
 }
 
 struct RefusedCase {
@@ -89,18 +86,17 @@ TEST_F(BeginnerOne, RefusedPressesChangeNothing) {
         {14, MouseButton::Left, "cell above taken by piece 13"},
         {7, MouseButton::Left, "cell to the left taken by piece 4"},
         {6, MouseButton::Middle, "middle button"},
+        {1, MouseButton::Left, "a piece that takes no part"},
+        {16, MouseButton::Right, "no such piece"},
+        {-1, MouseButton::Left, "no such piece"},
     };
     for (const auto& c : cases) {
-        const std::string col = game.board.pieceCol(), row = game.board.pieceRow();
-        const auto before = game.window.pieces;
-        game.window.log.clear();
-        game.board.PieceMouseDown(c.piece, c.button);
-        EXPECT_TRUE(game.window.log.empty()) << c.why;
-        EXPECT_EQ(game.board.pieceCol(), col) << c.why;
-        EXPECT_EQ(game.board.pieceRow(), row) << c.why;
-        EXPECT_EQ(game.window.pieces[c.piece].left, before[c.piece].left) << c.why;
-        EXPECT_EQ(game.window.pieces[c.piece].top, before[c.piece].top) << c.why;
-        EXPECT_EQ(game.mod.moveCount, 0) << c.why;
+        const PieceStrings before = session.pieces();
+        session.window.log.clear();
+        EXPECT_EQ(session.game.PieceMouseDown(c.piece, c.button), MoveOutcome::Refused) << c.why;
+        EXPECT_TRUE(session.window.log.empty()) << c.why;
+        EXPECT_EQ(session.pieces(), before) << c.why;
+        EXPECT_EQ(session.mod.moveCount, 0) << c.why;
     }
 }
 
@@ -111,47 +107,63 @@ TEST_F(BeginnerOne, EveryAcceptedMoveChangesOneDigitAndKeepsTheGridInStep) {
     };
     int moves = 0;
     for (const auto& [piece, button] : presses) {
-        const std::string on = game.board.pieceOn(), orient = game.board.pieceOrient();
-        const std::string col = game.board.pieceCol(), row = game.board.pieceRow();
-        game.board.PieceMouseDown(piece, button);
+        const PieceStrings before = session.pieces();
+        ASSERT_EQ(session.game.PieceMouseDown(piece, button), MoveOutcome::Moved) << "piece " << piece;
         ++moves;
+        const PieceStrings& after = session.pieces();
         int changed = 0;
-        for (int i = 0; i < kPieceCount; ++i) changed += (col[i] != game.board.pieceCol()[i]) + (row[i] != game.board.pieceRow()[i]);
+        for (int i = 0; i < kPieceCount; ++i)
+            changed += (before.pieceCol()[i] != after.pieceCol()[i]) + (before.pieceRow()[i] != after.pieceRow()[i]);
         EXPECT_EQ(changed, 1) << "piece " << piece;
-        EXPECT_EQ(game.board.pieceOn(), on);
-        EXPECT_EQ(game.board.pieceOrient(), orient);
-        EXPECT_EQ(game.board.boardGrid(), GridFromStrings(on, orient, game.board.pieceCol(), game.board.pieceRow()));
-        EXPECT_EQ(CoveredCells(game.board.boardGrid()), 25);
-        const auto& view = game.window.pieces[piece];
-        EXPECT_EQ(view.left, layout::PieceLeft(game.board.pieceCol()[piece] - '0'));
-        EXPECT_EQ(view.top, layout::PieceTop(game.board.pieceRow()[piece] - '0'));
-        EXPECT_EQ(game.mod.moveCount, moves);
+        EXPECT_EQ(after.pieceOn(), before.pieceOn());
+        EXPECT_EQ(after.pieceOrient(), before.pieceOrient());
+        EXPECT_EQ(session.board().boardGrid(), after.Occupancy());
+        EXPECT_EQ(CoveredCells(session.board().boardGrid()), 25);
+        EXPECT_EQ(session.window.pieces[piece].piece.column, after.At(piece).column);
+        EXPECT_EQ(session.window.pieces[piece].piece.row, after.At(piece).row);
+        EXPECT_EQ(session.mod.moveCount, moves);
     }
 }
 
 TEST_F(BeginnerOne, ReloadingGivesBackTheStartingLayout) {
-    game.board.PieceMouseDown(8, MouseButton::Left);
-    game.board.PieceMouseDown(12, MouseButton::Right);
-    ASSERT_EQ(game.mod.moveCount, 2);
-    game.board.LevelsRestart();
-    EXPECT_EQ(game.board.pieceCol(), "0000203340400350");
-    EXPECT_EQ(game.board.pieceRow(), "2005401520403010");
-    EXPECT_EQ(game.window.pieces[8].top, 2280);
-    EXPECT_EQ(game.mod.moveCount, 0);
-    EXPECT_EQ(game.window.movesLabel, "000/014");
-    EXPECT_EQ(game.mod.curLevel, 0);
-    EXPECT_EQ(game.mod.curGame, 0);
+    session.game.PieceMouseDown(8, MouseButton::Left);
+    session.game.PieceMouseDown(12, MouseButton::Right);
+    ASSERT_EQ(session.mod.moveCount, 2);
+    session.game.LevelsRestart();
+    EXPECT_EQ(session.pieces().pieceCol(), "0000203340400350");
+    EXPECT_EQ(session.pieces().pieceRow(), "2005401520403010");
+    EXPECT_EQ(session.window.pieces[8].piece.row, 2);
+    EXPECT_EQ(session.mod.moveCount, 0);
+    EXPECT_EQ(session.window.movesLabel, "000/014");
+    EXPECT_EQ(session.mod.curLevel, 0);
+    EXPECT_EQ(session.mod.curGame, 0);
 }
 
-TEST_F(BeginnerOne, APieceAbsentFromTheNextPuzzleIsHiddenAndKeepsItsOldGeometry) {
-    const testing::PieceView pieceFour = game.window.pieces[4];  // takes part in game 1, not in game 2
-    game.board.LevelsNext();
-    EXPECT_FALSE(game.window.pieces[4].visible);
-    EXPECT_EQ(game.window.pieces[4].bitmap, pieceFour.bitmap);
-    EXPECT_EQ(game.window.pieces[4].left, pieceFour.left);
-    EXPECT_EQ(game.window.pieces[4].top, pieceFour.top);
-    EXPECT_EQ(game.window.pieces[4].height, pieceFour.height);
-    EXPECT_EQ(CoveredCells(game.board.boardGrid()), 4 * 2 + 4 * 3);  // pieces 0-3 short, 12-15 long
+TEST_F(BeginnerOne, APieceAbsentFromTheNextPuzzleIsHiddenAndCoversNothing) {
+    session.game.LevelsNext();  // piece 4 takes part in game 1, not in game 2
+    EXPECT_FALSE(session.window.pieces[4].visible);
+    EXPECT_FALSE(session.board().piece(4).takesPart);
+    EXPECT_EQ(CoveredCells(session.board().boardGrid()), 4 * 2 + 4 * 3);  // pieces 0-3 short, 12-15 long
+}
+
+// The typed reading of the digits, including strings a damaged table could hold.
+TEST(PieceStrings, ReadsEachPieceAndNeverOutsideTheStrings) {
+    const PieceStrings pieces("1010", "0110", "4321", "0125");
+    EXPECT_EQ(pieces.At(0).takesPart, true);
+    EXPECT_EQ(pieces.At(1).takesPart, false);
+    EXPECT_EQ(pieces.At(1).vertical, true);
+    EXPECT_EQ(pieces.At(2).column, 2);
+    EXPECT_EQ(pieces.At(3).row, 5);
+    for (int beyond : {4, 15, 16, -1}) EXPECT_FALSE(pieces.At(beyond).takesPart) << beyond;
+    EXPECT_EQ(PieceStrings("1x", "0", "", "2").At(1).takesPart, false);
+
+    PieceStrings moved = pieces;
+    moved.SetColumn(0, 5);
+    moved.SetRow(2, 3);
+    EXPECT_EQ(moved.pieceCol(), "5321");
+    EXPECT_EQ(moved.pieceRow(), "0135");
+    moved.SetColumn(7, 1);  // beyond the strings: nothing happens
+    EXPECT_EQ(moved.pieceCol(), "5321");
 }
 
 TEST(Labels, LevelAndMovesTexts) {
@@ -176,4 +188,4 @@ TEST(Labels, LevelAndMovesTexts) {
 }
 
 }  // namespace
-}  // namespace slidora
+}  // namespace slidora::engine

@@ -9,7 +9,7 @@
 
 #include <set>
 
-namespace slidora {
+namespace slidora::engine {
 namespace {
 
 using testing::GameStrings;
@@ -55,21 +55,21 @@ TEST(Catalogue, AddressingRuleReadsTheEntriesOfThePuzzle) {
         const PuzzleEntries entries = ReadPuzzle(recording, c.level, c.game);
         EXPECT_EQ(asked, (std::set<int>{501, 600 + c.puzzle, 700 + c.puzzle, 800 + c.puzzle, 900 + c.puzzle}));
         EXPECT_EQ(entries.par, c.par);
-        EXPECT_EQ(entries.pieceCol, *GameStrings()(800 + c.puzzle));
+        EXPECT_EQ(entries.pieces.pieceCol(), *GameStrings()(800 + c.puzzle));
     }
 }
 
 // Invariants 1 to 6 of every puzzle, checked from the raw strings.
 void ExpectWellFormed(const PuzzleEntries& p, int puzzle) {
     SCOPED_TRACE("puzzle " + std::to_string(puzzle));
-    for (const std::string* digits : {&p.pieceOn, &p.pieceOrient, &p.pieceCol, &p.pieceRow}) {
+    for (const std::string* digits : {&p.pieces.pieceOn(), &p.pieces.pieceOrient(), &p.pieces.pieceCol(), &p.pieces.pieceRow()}) {
         ASSERT_EQ(digits->size(), 16u);
         for (char c : *digits) ASSERT_TRUE(c >= '0' && c <= '9');
     }
     int taking = 0;
     std::array<std::array<int, kBoardSize>, kBoardSize> cover{};
     for (int i = 0; i < kPieceCount; ++i) {
-        const char on = p.pieceOn[i], o = p.pieceOrient[i], c = p.pieceCol[i], r = p.pieceRow[i];
+        const char on = p.pieces.pieceOn()[i], o = p.pieces.pieceOrient()[i], c = p.pieces.pieceCol()[i], r = p.pieces.pieceRow()[i];
         ASSERT_TRUE(on == '0' || on == '1');
         if (on == '0') {
             EXPECT_EQ(std::string({o, c, r}), "000") << "absent piece " << i;
@@ -85,11 +85,11 @@ void ExpectWellFormed(const PuzzleEntries& p, int puzzle) {
             EXPECT_EQ(++cover[col][row], 1) << "overlap at " << col << "," << row;
         }
     }
-    EXPECT_EQ(p.pieceOn[0], '1');
+    EXPECT_EQ(p.pieces.pieceOn()[0], '1');
     EXPECT_TRUE(taking >= 6 && taking <= 14) << taking;
-    EXPECT_EQ(p.pieceOrient[0], '0');
-    EXPECT_EQ(p.pieceRow[0], '2');
-    EXPECT_LE(p.pieceCol[0], '3');
+    EXPECT_EQ(p.pieces.pieceOrient()[0], '0');
+    EXPECT_EQ(p.pieces.pieceRow()[0], '2');
+    EXPECT_LE(p.pieces.pieceCol()[0], '3');
 }
 
 TEST(Catalogue, EveryPuzzleIsWellFormedAndSolvableInItsFewestMoves) {
@@ -102,7 +102,7 @@ TEST(Catalogue, EveryPuzzleIsWellFormedAndSolvableInItsFewestMoves) {
         const int par = std::stoi(p.par);
         EXPECT_GE(par, previousPar) << "par decreases at puzzle " << n;
         previousPar = par;
-        const Solution solution = Solve(p);
+        const Solution solution = Solve(p.pieces);
         ASSERT_TRUE(solution.solved) << "puzzle " << n;
         EXPECT_EQ(solution.fewestMoves, kFewestMoves[n - 1]) << "puzzle " << n;
         EXPECT_EQ(static_cast<int>(solution.moves.size()), solution.fewestMoves);
@@ -117,12 +117,12 @@ TEST(Catalogue, EveryPuzzleIsWellFormedAndSolvableInItsFewestMoves) {
 TEST(Solver, ReportsAnUnsolvableLayout) {
     // A horizontal piece in the target's own row at columns 4 and 5 can never
     // leave that row, so the target never reaches column 4.
-    const Solution solution = Solve("1100000000000000", "0000000000000000", "0400000000000000",
-                                    "2200000000000000");
+    const Solution solution = Solve(PieceStrings("1100000000000000", "0000000000000000", "0400000000000000",
+                                    "2200000000000000"));
     EXPECT_FALSE(solution.solved);
     // Every pair of places with the target left of the other piece: 3 + 2 + 1.
     EXPECT_EQ(solution.statesExplored, 6u);
 }
 
 }  // namespace
-}  // namespace slidora
+}  // namespace slidora::engine

@@ -9,6 +9,9 @@
 #include <algorithm>
 
 namespace slidora::monkey {
+
+using namespace engine;
+
 namespace {
 
 // Where pictures stand, in twips of the client area.
@@ -46,7 +49,8 @@ std::string CheckPicture(const ui::frmSlidora& window, const Pieces& pieces, int
     if (image.isHidden() == takesPart) return name + (takesPart ? " is hidden but takes part" : " shows but takes no part");
     if (!takesPart) return {};
     const QRect expected = ExpectedTwips(pieces, piece, gameOver);
-    const QRect twips(image.LeftTwips(), image.TopTwips(), image.WidthTwips(), image.HeightTwips());
+    const ui::TwipsBox& place = image.Place();
+    const QRect twips(place.left, place.top, place.width, place.height);
     if (twips != expected) return name + " stands at " + Text(twips) + " twips, its digits say " + Text(expected);
     const QRect pixels = platform::TwipsRect(expected.x(), expected.y(), expected.width(), expected.height());
     if (image.geometry() != pixels) return name + " covers " + Text(image.geometry()) + " pixels, not " + Text(pixels);
@@ -55,7 +59,7 @@ std::string CheckPicture(const ui::frmSlidora& window, const Pieces& pieces, int
 
 std::string CheckUnloaded(const ui::frmSlidora& window) {
     const Board& board = window.board();
-    if (!board.pieceOn().empty()) return "the board holds pieces before any puzzle was loaded";
+    if (!board.pieces().pieceOn().empty()) return "the board holds pieces before any puzzle was loaded";
     if (board.boardGrid() != Grid{}) return "the grid is not empty before any puzzle was loaded";
     for (int piece = 0; piece < kPieceCount; ++piece) {
         if (!window.imgPiece(piece).isHidden()) return "a piece shows before any puzzle was loaded";
@@ -81,12 +85,13 @@ std::string CheckOccupancy(const Pieces& pieces) {
 }  // namespace
 
 Pieces PiecesOf(const ui::frmSlidora& window) {
-    const Board& board = window.board();
-    return {board.pieceOn(), board.pieceOrient(), board.pieceCol(), board.pieceRow()};
+    const PieceStrings& pieces = window.board().pieces();
+    return {pieces.pieceOn(), pieces.pieceOrient(), pieces.pieceCol(), pieces.pieceRow()};
 }
 
 Pieces PiecesOf(const PuzzleEntries& entries) {
-    return {entries.pieceOn, entries.pieceOrient, entries.pieceCol, entries.pieceRow};
+    const PieceStrings& pieces = entries.pieces;
+    return {pieces.pieceOn(), pieces.pieceOrient(), pieces.pieceCol(), pieces.pieceRow()};
 }
 
 std::string Describe(const Pieces& pieces) {
@@ -129,7 +134,7 @@ std::string CheckWindow(const ui::frmSlidora& window, bool loaded) {
         !IsDigits(pieces.row, '5')) {
         return "the piece strings are not sixteen digits in range: " + Describe(pieces);
     }
-    if (board.boardGrid() != GridFromStrings(pieces.on, pieces.orient, pieces.col, pieces.row)) {
+    if (board.boardGrid() != PieceStrings(pieces.on, pieces.orient, pieces.col, pieces.row).Occupancy()) {
         return "boardGrid is not the grid of the piece strings";
     }
     if (std::string fault = CheckOccupancy(pieces); !fault.empty()) return fault;

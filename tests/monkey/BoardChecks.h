@@ -25,13 +25,13 @@ struct Pieces {
 };
 
 Pieces PiecesOf(const ui::frmSlidora& window);
-Pieces PiecesOf(const PuzzleEntries& entries);
+Pieces PiecesOf(const engine::PuzzleEntries& entries);
 std::string Describe(const Pieces& pieces);
 
 // How many pieces cover each cell; a piece reaching past the edge is named
 // rather than counted.
 struct Occupancy {
-    std::array<std::array<int, kBoardSize>, kBoardSize> count{};
+    std::array<std::array<int, engine::kBoardSize>, engine::kBoardSize> count{};
     int outsidePiece = -1;
 };
 Occupancy Occupy(const Pieces& pieces);

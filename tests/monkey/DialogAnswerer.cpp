@@ -13,6 +13,8 @@
 #include <QTimer>
 
 namespace slidora::monkey {
+
+using namespace engine;
 namespace {
 
 constexpr const char* kAnsweredProperty = "monkeyAnswered";

@@ -13,6 +13,9 @@
 #include <cstdio>
 
 namespace slidora::monkey {
+
+using namespace engine;
+
 namespace {
 
 constexpr int kLastPuzzle = kPuzzleCount - 1;
@@ -227,14 +230,14 @@ std::optional<Event> Monkey::SolverPress() {
     const Pieces now = PiecesOf(window_);
     if (now.col[kTargetPiece] == '4') return Press(Kind::SolverPress, kTargetPiece, Qt::RightButton);
     if (now != planFor_ || planStep_ >= plan_.size()) {
-        Solution solution = Solve(now.on, now.orient, now.col, now.row);
+        Solution solution = Solve(PieceStrings(now.on, now.orient, now.col, now.row));
         if (!solution.solved || solution.moves.empty()) return std::nullopt;
         plan_ = std::move(solution.moves);
         planStep_ = 0;
         planFor_ = now;
     }
     const SolverMove& move = plan_[planStep_];
-    return Press(Kind::SolverPress, move.piece, move.direction == 0 ? Qt::LeftButton : Qt::RightButton);
+    return Press(Kind::SolverPress, move.piece, move.direction == Direction::Backward ? Qt::LeftButton : Qt::RightButton);
 }
 
 // A planned move made on the board it was planned for moves the plan on;

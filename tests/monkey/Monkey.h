@@ -56,7 +56,7 @@ struct Tally {
 class Monkey {
 public:
     // `helpRequests` tells how many help requests the window has made.
-    Monkey(ui::frmSlidora& window, const ModSlidora& mod, std::function<std::size_t()> helpRequests,
+    Monkey(ui::frmSlidora& window, const engine::ModSlidora& mod, std::function<std::size_t()> helpRequests,
            std::uint64_t seed);
 
     // Plays `count` events; at the first broken rule prints it with the
@@ -113,12 +113,12 @@ private:
 
     ui::frmSlidora& window_;
     Controls controls_;
-    const ModSlidora& mod_;
+    const engine::ModSlidora& mod_;
     std::function<std::size_t()> helpRequests_;
     std::uint64_t seed_;
     std::mt19937_64 random_;
     DialogAnswerer answerer_;
-    std::vector<PuzzleEntries> catalogue_;
+    std::vector<engine::PuzzleEntries> catalogue_;
 
     // The monkey's own account of the game.
     bool loaded_ = false;
@@ -128,7 +128,7 @@ private:
     // Following the solver: a plan for the board it was made on.
     bool solving_ = false;
     Pieces planFor_;
-    std::vector<SolverMove> plan_;
+    std::vector<engine::SolverMove> plan_;
     std::size_t planStep_ = 0;
 
     std::deque<Event> recent_;

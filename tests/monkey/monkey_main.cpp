@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     std::printf("monkey seed %llu, %ld events\n", static_cast<unsigned long long>(settings.seed), settings.events);
     std::fflush(stdout);
 
-    slidora::ModSlidora mod;
+    slidora::engine::ModSlidora mod;
     CountingHelpTransport helpTransport;
     slidora::platform::HelpBridge helpBridge{helpTransport};
     slidora::help::ContextIDs help{helpBridge};

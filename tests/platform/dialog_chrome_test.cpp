@@ -23,6 +23,13 @@
 namespace slidora::platform {
 namespace {
 
+using engine::kLevelCount;
+using engine::kLevelNames;
+using engine::ModSlidora;
+using ui::frmAbout;
+using ui::frmOptions;
+using ui::frmWinGame;
+
 struct CentringCase {
     double screen;
     double window;

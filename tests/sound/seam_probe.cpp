@@ -96,28 +96,26 @@ public:
 
     // Presses and notes it; true when the piece moved or the puzzle was won.
     bool Do(const char* name, Press press) {
-        const int before = window_.board().pieceCol()[static_cast<std::size_t>(press.piece)] +
-                           window_.board().pieceRow()[static_cast<std::size_t>(press.piece)];
+        const engine::PieceStrings before = window_.board().pieces();
         const long long at = WallMs();
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(&window_.imgPiece(press.piece), press.button, Qt::NoModifier, QPoint(5, 5));
         longestPress_ = std::max(longestPress_, clock.nsecsElapsed() / 1000);
         std::printf("event: %s %lld\n", name, at);
-        const int after = window_.board().pieceCol()[static_cast<std::size_t>(press.piece)] +
-                          window_.board().pieceRow()[static_cast<std::size_t>(press.piece)];
-        return before != after || window_.board().gameOver();
+        return window_.board().pieces() != before || window_.board().gameOver();
     }
 
     // A press the rules refuse: a piece against the edge or another piece.
     std::optional<Press> Refused() const {
+        using namespace engine;
         const Board& board = window_.board();
-        const Grid grid = GridFromStrings(board.pieceOn(), board.pieceOrient(), board.pieceCol(), board.pieceRow());
+        const Grid& grid = board.boardGrid();
         for (int piece = 1; piece < kPieceCount; ++piece) {
-            const auto i = static_cast<std::size_t>(piece);
-            if (board.pieceOn()[i] != '1') continue;
-            const bool vertical = board.pieceOrient()[i] == '1';
-            const int col = board.pieceCol()[i] - '0', row = board.pieceRow()[i] - '0';
+            const Piece at = board.piece(piece);
+            if (!at.takesPart) continue;
+            const bool vertical = at.vertical;
+            const int col = at.column, row = at.row;
             const int along = vertical ? row : col, length = PieceLength(piece);
             auto taken = [&](int at) {
                 if (at < 0 || at >= kBoardSize) return true;
@@ -132,14 +130,15 @@ public:
 
     // The solver's moves up to the winning click, `gapMs` apart.
     bool SolveToTheOpening(int gapMs) {
+        using namespace engine;
         const Board& board = window_.board();
-        const Solution solution = Solve(board.pieceOn(), board.pieceOrient(), board.pieceCol(), board.pieceRow());
+        const Solution solution = Solve(board.pieces());
         if (!solution.solved) return false;
         for (const SolverMove& move : solution.moves) {
-            Do("solve", {move.piece, move.direction == 0 ? Qt::LeftButton : Qt::RightButton});
+            Do("solve", {move.piece, move.direction == Direction::Backward ? Qt::LeftButton : Qt::RightButton});
             QTest::qWait(gapMs);
         }
-        return board.pieceCol()[0] == '4';
+        return board.piece(kTargetPiece).column == kExitColumn;
     }
 
     qint64 longestPress() const { return longestPress_; }
@@ -202,7 +201,7 @@ int Run(QApplication& app) {
     const QString scene = args.value(1);
     if (scene != "scene" && !(scene == "moves" && args.size() == 4)) return 2;
 
-    ModSlidora mod;
+    engine::ModSlidora mod;
     platform::SoundPlayer sound;
     NoHelpViewer viewer;
     platform::HelpBridge helpBridge(viewer);

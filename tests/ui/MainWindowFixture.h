@@ -59,11 +59,12 @@ protected:
 
     // Plays the current puzzle until the target stands against the opening.
     void SolveToTheOpening() {
-        const Board& board = window->board();
-        const Solution solution = Solve(board.pieceOn(), board.pieceOrient(), board.pieceCol(), board.pieceRow());
+        const engine::Board& board = window->board();
+        const engine::Solution solution = engine::Solve(board.pieces());
         ASSERT_TRUE(solution.solved);
-        for (const SolverMove& move : solution.moves) Press(move.piece, move.direction == 0 ? Qt::LeftButton : Qt::RightButton);
-        ASSERT_EQ(board.pieceCol()[0], '4');
+        for (const engine::SolverMove& move : solution.moves)
+            Press(move.piece, move.direction == engine::Direction::Backward ? Qt::LeftButton : Qt::RightButton);
+        ASSERT_EQ(board.piece(engine::kTargetPiece).column, engine::kExitColumn);
     }
 
     // Answers the next modal dialog once it is up: `answer` gets the dialog.
@@ -78,7 +79,7 @@ protected:
         });
     }
 
-    ModSlidora mod;
+    engine::ModSlidora mod;
     RecordingHelpTransport helpTransport;
     platform::HelpBridge helpBridge{helpTransport};
     help::ContextIDs help{helpBridge};

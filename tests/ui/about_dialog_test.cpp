@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace slidora {
+namespace slidora::ui {
 namespace {
 
 template <class Widget>
@@ -104,4 +104,4 @@ TEST(AboutDialog, ControlsStandWhereTheDesignPutsThem) {
 }
 
 }  // namespace
-}  // namespace slidora
+}  // namespace slidora::ui

@@ -5,8 +5,10 @@
 
 #include <QPushButton>
 
-namespace slidora {
+namespace slidora::ui {
 namespace {
+
+using namespace engine;
 
 class HelpTopicsTest : public testing::MainWindowTest {
 protected:
@@ -58,4 +60,4 @@ TEST_F(HelpTopicsTest, EachDialogAsksForItsOwnTopic) {
 }
 
 }  // namespace
-}  // namespace slidora
+}  // namespace slidora::ui

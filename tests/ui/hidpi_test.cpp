@@ -21,8 +21,10 @@
 #include <string>
 #include <vector>
 
-namespace slidora {
+namespace slidora::ui {
 namespace {
+
+using namespace engine;
 
 struct Picture {
     const char* name;
@@ -107,8 +109,7 @@ TEST(HiDpiPieceImage, DrawsTheFineArtAtDevicePixels) {
     const QImage art = platform::LoadResBitmap(113, 2.0);   // piece 12, long
     ui::PieceImage piece(nullptr, {});
     piece.SetBitmap(art);
-    piece.SetWidthTwips(2415);
-    piece.SetHeightTwips(735);
+    piece.SetPlace({0, 0, 2415, 735});
     ASSERT_EQ(piece.size(), QSize(161, 49));
     // A long piece shows its picture at its own size: one device pixel for
     // each pixel of the fine art.
@@ -210,4 +211,4 @@ TEST(HiDpiScaleFactorTwo, TheWindowTestsPassAgainAtScaleFactorTwo) {
 }
 
 }  // namespace
-}  // namespace slidora
+}  // namespace slidora::ui

@@ -5,14 +5,17 @@
 #include "TwipsPlacement.h"
 #include "platform/Resources.h"
 #include "platform/Twips.h"
+#include "ui/BoardLayout.h"
 
 #include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
-namespace slidora {
+namespace slidora::ui {
 namespace {
+
+using namespace engine;
 
 using testing::MainWindowTest;
 
@@ -73,6 +76,35 @@ TEST_F(MainWindowTest, RestartAfterStartUpLoadsBeginnerOne) {
     // A short piece's picture is squeezed into its 105-pixel length.
     EXPECT_EQ(window->imgPiece(0).geometry(), QRect(32, 152, 105, 49));
     EXPECT_EQ(window->imgPiece(0).Bitmap().size(), QSize(161, 49));
+}
+
+// Twips of the client area from the piece strings' cells: 480 + 840 per
+// column, 600 + 840 per row, 735 thick, and 375 more into the opening once solved.
+TEST(BoardLayout, PieceBoxesFollowTheCellsAndTheExitSlide) {
+    struct Case {
+        int index;
+        Piece piece;
+        bool slidOut;
+        TwipsBox box;
+    };
+    const Case cases[] = {
+        {0, {true, false, 0, 2}, false, {480, 2280, 1575, 735}},    // the target at its start
+        {0, {true, false, 4, 2}, true, {3840 + 375, 2280, 1575, 735}},
+        {14, {true, true, 5, 1}, false, {4680, 1440, 735, 2415}},   // long, standing
+        {13, {true, false, 3, 0}, false, {3000, 600, 2415, 735}},   // long, lying
+        {4, {true, true, 2, 4}, false, {2160, 3960, 735, 1575}},    // short, standing
+    };
+    for (const Case& c : cases) EXPECT_EQ(PieceBox(c.index, c.piece, c.slidOut), c.box) << c.index;
+}
+
+TEST_F(MainWindowTest, APieceAbsentFromTheNextPuzzleIsHiddenAndKeepsItsPlace) {
+    Key(Qt::Key_R, Qt::ControlModifier);
+    const QRect four = window->imgPiece(4).geometry();  // takes part in game 1, not in game 2
+    ASSERT_TRUE(window->imgPiece(4).isVisible());
+    Key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(LevelText(), "Beginner - 2");
+    EXPECT_FALSE(window->imgPiece(4).isVisible());
+    EXPECT_EQ(window->imgPiece(4).geometry(), four);
 }
 
 TEST_F(MainWindowTest, PressesMoveAPieceOneCellOrNotAtAll) {
@@ -212,7 +244,7 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxBothReleaseHelp) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(quits(), 1);
 
-    ui::frmSlidora second(mod, services);
+    frmSlidora second(mod, services);
     second.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
     QCloseEvent closeBox;
@@ -223,4 +255,4 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxBothReleaseHelp) {
 }
 
 }  // namespace
-}  // namespace slidora
+}  // namespace slidora::ui

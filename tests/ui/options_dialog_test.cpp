@@ -17,8 +17,10 @@
 #include <cmath>
 #include <set>
 
-namespace slidora {
+namespace slidora::ui {
 namespace {
+
+using namespace engine;
 
 TEST(RandomLevel, DrawsMapOntoTheWholeRange) {
     const double justBelowOne = std::nextafter(1.0, 0.0);
@@ -286,4 +288,4 @@ TEST_F(OptionsDialog, TextsFontsAndColours) {
 }
 
 }  // namespace
-}  // namespace slidora
+}  // namespace slidora::ui

@@ -15,8 +15,10 @@
 #include <set>
 #include <utility>
 
-namespace slidora {
+namespace slidora::ui {
 namespace {
+
+using namespace engine;
 
 // Room a button's frame and a group box's frame take from their text.
 constexpr int kButtonMargin = 4;
@@ -150,4 +152,4 @@ TEST_F(TextFitTest, AboutBox) {
 }
 
 }  // namespace
-}  // namespace slidora
+}  // namespace slidora::ui

@@ -16,43 +16,10 @@
 #include <utility>
 #include <vector>
 
-namespace slidora {
+namespace slidora::ui {
 namespace {
 
-struct ScoreCase {
-    int par;
-    int moves;
-    long long score;
-};
-
-TEST(WinScore, WorkedScores) {
-    const ScoreCase cases[] = {
-        {14, 14, 1000}, {14, 15, 933}, {14, 20, 700},  {14, 28, 500},     // Beginner 1
-        {37, 33, 1121},                                                      // Novice 7, the highest
-        {83, 75, 1106}, {83, 100, 830},                                      // Expert 8
-        {14, 14000, 1}, {14, 14001, 0}, {14, 1000000, 0},                    // very long solutions
-    };
-    for (const ScoreCase& c : cases) {
-        EXPECT_EQ(frmWinGame::Score(c.par, c.moves), c.score) << c.par << " par in " << c.moves;
-    }
-}
-
-TEST(WinScore, AgreesWithExactArithmeticForEveryTwoDigitPar) {
-    for (int par = 1; par <= 99; ++par) {
-        for (int moves = 1; moves <= 5000; ++moves) {
-            ASSERT_EQ(frmWinGame::Score(par, moves), 1000LL * par / moves) << par << " par in " << moves;
-        }
-    }
-}
-
-TEST(WinScore, ParText) {
-    EXPECT_EQ(frmWinGame::ParFromText("14"), 14);
-    EXPECT_EQ(frmWinGame::ParFromText("83"), 83);
-    EXPECT_EQ(frmWinGame::ParFromText("07"), 7);
-    EXPECT_EQ(frmWinGame::ParFromText(""), 0);
-    EXPECT_EQ(frmWinGame::ParFromText("x1"), 0);
-    EXPECT_EQ(frmWinGame::ParFromText("99999999999999"), 0);
-}
+using namespace engine;
 
 class WinDialog : public ::testing::Test {
 protected:
@@ -107,14 +74,14 @@ TEST_F(WinDialog, NextLevelIsGreyedOnlyAfterTheLastPuzzle) {
 
 TEST_F(WinDialog, EachButtonStoresItsIndexAndCloses) {
     for (int index = 0; index < 4; ++index) {
-        mod_.winChoice = -1;
+        mod_.winChoice = static_cast<WinChoice>((index + 1) % 4);
         frmWinGame dialog(mod_);
         QTimer::singleShot(0, &dialog, [index] {
             QTest::mouseClick(Option(*QApplication::activeModalWidget(), index), Qt::LeftButton);
         });
         QTimer::singleShot(5000, &dialog, [&dialog] { dialog.done(-1); });
         EXPECT_NE(dialog.exec(), -1) << "still open after button " << index;
-        EXPECT_EQ(mod_.winChoice, index);
+        EXPECT_EQ(mod_.winChoice, static_cast<WinChoice>(index));
         EXPECT_FALSE(dialog.isVisible());
     }
 }
@@ -122,14 +89,15 @@ TEST_F(WinDialog, EachButtonStoresItsIndexAndCloses) {
 TEST_F(WinDialog, AtTheLastPuzzleTheOtherThreeStillWork) {
     Solved(4, 7, "83", 90);
     for (int index : {1, 2, 3}) {
-        mod_.winChoice = -1;
+        const WinChoice before = index == 3 ? WinChoice::Replay : WinChoice::Close;
+        mod_.winChoice = before;
         frmWinGame dialog(mod_);
         dialog.show();
         QTest::mouseClick(Option(dialog, 0), Qt::LeftButton);  // greyed: nothing
-        EXPECT_EQ(mod_.winChoice, -1);
+        EXPECT_EQ(mod_.winChoice, before);
         EXPECT_TRUE(dialog.isVisible());
         QTest::mouseClick(Option(dialog, index), Qt::LeftButton);
-        EXPECT_EQ(mod_.winChoice, index);
+        EXPECT_EQ(mod_.winChoice, static_cast<WinChoice>(index));
         EXPECT_FALSE(dialog.isVisible());
     }
 }
@@ -154,9 +122,9 @@ TEST_F(WinDialog, EnterPressesTheButtonClickedLast) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     Option(dialog, 1)->setFocus(Qt::MouseFocusReason);  // where a click on it leaves the focus
-    mod_.winChoice = -1;
+    mod_.winChoice = WinChoice::Close;
     QTest::keyClick(Option(dialog, 1), Qt::Key_Return);
-    EXPECT_EQ(mod_.winChoice, 1);
+    EXPECT_EQ(mod_.winChoice, WinChoice::Replay);
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -236,4 +204,4 @@ TEST_F(WinDialog, StackingFromTheBottomUp) {
 }
 
 }  // namespace
-}  // namespace slidora
+}  // namespace slidora::ui

@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-namespace slidora {
+namespace slidora::ui {
 namespace {
+
+using namespace engine;
 
 class WinFlowTest : public testing::MainWindowTest {
 protected:
@@ -126,4 +128,4 @@ TEST_F(WinFlowTest, AboutOpensAndClosesWithOk) {
 }
 
 }  // namespace
-}  // namespace slidora
+}  // namespace slidora::ui
