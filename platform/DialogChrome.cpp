@@ -112,8 +112,10 @@ void MakePlainButton(QPushButton& button) {
     button.setDefault(false);
 }
 
-FixedDialog::FixedDialog(const DialogDesign& design)
+FixedDialog::FixedDialog(const DialogDesign& design, std::span<const ControlDesign> controls)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      design_(design),
+      controls_(controls),
       centring_(new WindowCentring(*this, design.centring)) {
     setWindowTitle(QString::fromUtf8(design.caption));
     setModal(true);
@@ -122,6 +124,7 @@ FixedDialog::FixedDialog(const DialogDesign& design)
     colours.setColor(QPalette::Window, QColor::fromRgb(design.background));
     setPalette(colours);
     setAutoFillBackground(true);
+    BuildControls(*this, controls);
 }
 
 void FixedDialog::CentreOnScreen() { centring_->CentreNow(); }

@@ -44,8 +44,7 @@ void ShowAboutIcon(QLabel& picture) {
 
 }  // namespace
 
-frmAbout::frmAbout() : FixedDialog(kWindow) {
-    platform::BuildControls(*this, kControls);
+frmAbout::frmAbout() : FixedDialog(kWindow, kControls) {
     auto* title = Control<QLabel>("lblTitle");
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette blue = title->palette();

@@ -53,8 +53,7 @@ void ShowPicture(QLabel& picture, platform::WindowPicture which) {
 
 }  // namespace
 
-frmWinGame::frmWinGame(engine::ModSlidora& mod) : FixedDialog(kWindow), mod_(mod) {
-    platform::BuildControls(*this, kControls);
+frmWinGame::frmWinGame(engine::ModSlidora& mod) : FixedDialog(kWindow, kControls), mod_(mod) {
     platform::StackBottomUp(*this, kStacking);
     for (std::size_t i = 0; i < btnOption_.size(); ++i) {
         const QString name = QStringLiteral("btnOption%1").arg(i);

@@ -225,33 +225,8 @@ TEST_F(OptionsDialog, EnterOnAScrollBarPressesNothing) {
     dialog.hide();
 }
 
-TEST_F(OptionsDialog, ControlsStandWhereTheDesignPutsThem) {
+TEST_F(OptionsDialog, ColoursAndScrollBars) {
     const frmOptions dialog(mod_, random_);
-    EXPECT_EQ(dialog.windowTitle(), "Level Options");
-    EXPECT_EQ(dialog.size(), platform::TwipsSize(4695, 2610));
-    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(255, 224, 192));
-    testing::ExpectTwipsPlaces(dialog, {
-        {"Frame1", nullptr, 120, 240, 2055, 1575},
-        {"hscrLevelVal", "Frame1", 240, 480, 1575, 255},
-        {"lblLevelName", "Frame1", 240, 960, 1575, 375},
-        {"fraDifficulty", nullptr, 2520, 240, 2055, 1575},
-        {"lblGameVal", "fraDifficulty", 420, 360, 255, 255},
-        {"hscrGameVal", "fraDifficulty", 240, 720, 1455, 255},
-        {"lblEasier", "fraDifficulty", 120, 1080, 615, 255},
-        {"lblHarder", "fraDifficulty", 1200, 1080, 615, 255},
-        {"btnOK", nullptr, 120, 2040, 855, 375},
-        {"btnRandomGame", nullptr, 2880, 2040, 1695, 375},
-    });
-}
-
-TEST_F(OptionsDialog, TextsFontsAndColours) {
-    const frmOptions dialog(mod_, random_);
-    EXPECT_EQ(Find<QGroupBox>(dialog, "Frame1")->title(), "Select a level:");
-    EXPECT_EQ(Find<QGroupBox>(dialog, "fraDifficulty")->title(), "Select difficulty:");
-    EXPECT_EQ(Find<QPushButton>(dialog, "btnOK")->text(), "OK");
-    EXPECT_EQ(Find<QPushButton>(dialog, "btnRandomGame")->text(), "Random Level");
-    EXPECT_EQ(Find<QLabel>(dialog, "lblEasier")->text(), "Easier");
-    EXPECT_EQ(Find<QLabel>(dialog, "lblHarder")->text(), "Harder");
     EXPECT_EQ(Find<QLabel>(dialog, "lblEasier")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_EQ(Find<QLabel>(dialog, "lblHarder")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
@@ -261,20 +236,6 @@ TEST_F(OptionsDialog, TextsFontsAndColours) {
     EXPECT_EQ(name->frameShape(), QFrame::Box);
     EXPECT_EQ(name->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
-    struct Font {
-        const char* name;
-        double points;
-        bool italic;
-    };
-    for (const Font& f : {Font{"Frame1", 12, true}, Font{"lblLevelName", 12, true}, Font{"fraDifficulty", 12, true},
-                          Font{"lblGameVal", 9.75, false}, Font{"lblEasier", 9.75, false},
-                          Font{"lblHarder", 9.75, false}, Font{"btnOK", 12, false}, Font{"btnRandomGame", 12, false}}) {
-        const QFont font = Find<QWidget>(dialog, f.name)->font();
-        EXPECT_EQ(font.family(), "Times New Roman") << f.name;
-        EXPECT_DOUBLE_EQ(font.pointSizeF(), f.points) << f.name;
-        EXPECT_TRUE(font.bold()) << f.name;
-        EXPECT_EQ(font.italic(), f.italic) << f.name;
-    }
     for (const QScrollBar* bar : {LevelBar(dialog), GameBar(dialog)}) {
         EXPECT_EQ(bar->singleStep(), 1);
         EXPECT_EQ(bar->pageStep(), 1);

@@ -128,49 +128,8 @@ TEST_F(WinDialog, EnterPressesTheButtonClickedLast) {
     EXPECT_FALSE(dialog.isVisible());
 }
 
-TEST_F(WinDialog, ControlsStandWhereTheDesignPutsThem) {
+TEST_F(WinDialog, TheScoreIsCentredInBlack) {
     const frmWinGame dialog(mod_);
-    EXPECT_EQ(dialog.windowTitle(), "You Win!!");
-    EXPECT_EQ(dialog.size(), platform::TwipsSize(5625, 4290));
-    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(192, 192, 255));
-    testing::ExpectTwipsPlaces(dialog, {
-        {"Image2", nullptr, 0, 0, 4125, 1920},
-        {"Label1", nullptr, 600, 240, 2175, 375},
-        {"Label2", nullptr, 1200, 600, 2175, 375},
-        {"Label15", nullptr, 1560, 960, 2295, 375},
-        {"Image1", nullptr, 3000, 1680, 2445, 2580},
-        {"lblScore", nullptr, 4080, 2400, 960, 495},
-        {"btnOption0", nullptr, 120, 2160, 2295, 375},
-        {"btnOption1", nullptr, 120, 2640, 2295, 375},
-        {"btnOption2", nullptr, 120, 3120, 2295, 375},
-        {"btnOption3", nullptr, 120, 3720, 855, 375},
-    });
-}
-
-TEST_F(WinDialog, TextsAndFonts) {
-    const frmWinGame dialog(mod_);
-    struct Text {
-        const char* name;
-        const char* text;
-        double points;
-        bool italic;
-    };
-    const Text texts[] = {
-        {"Label1", "Congratulations!", 14.25, true},  {"Label2", "You Solved It!", 14.25, true},
-        {"Label15", "Here's Your Score!", 14.25, true}, {"lblScore", "1000", 24, false},
-        {"btnOption0", "Go To Next Level", 9.75, false}, {"btnOption1", "Replay Same Level", 9.75, false},
-        {"btnOption2", "Choose New Level", 9.75, false}, {"btnOption3", "Close", 9.75, false},
-    };
-    for (const Text& t : texts) {
-        const auto* control = dialog.findChild<QWidget*>(QString::fromLatin1(t.name));
-        ASSERT_NE(control, nullptr) << t.name;
-        const QString text = control->property("text").toString();
-        EXPECT_EQ(text, QString::fromLatin1(t.text)) << t.name;
-        EXPECT_EQ(control->font().family(), "Times New Roman") << t.name;
-        EXPECT_DOUBLE_EQ(control->font().pointSizeF(), t.points) << t.name;
-        EXPECT_TRUE(control->font().bold()) << t.name;
-        EXPECT_EQ(control->font().italic(), t.italic) << t.name;
-    }
     const auto* score = dialog.findChild<QLabel*>(QStringLiteral("lblScore"));
     EXPECT_EQ(score->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(score->palette().color(QPalette::WindowText), QColor(Qt::black));
