@@ -16,8 +16,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <vector>
 
 namespace slidora::platform {
 namespace {
@@ -92,6 +94,37 @@ TEST_F(ViewerProcess, ShowsTopicsInOneWindowAndClosesOnQuit) {
     // The next request finds no viewer and starts a new one.
     contextIds.ShowHelpContextWnd02(60);
     EXPECT_TRUE(WaitForReport(QStringLiteral("show HlpWnd02 1 60 Tips for Solving")));
+}
+
+// A request made right after the quit must not go to the viewer on its way
+// out: a new viewer shows it, and the old one still ends and is reaped.
+TEST_F(ViewerProcess, ARequestRightAfterQuitStartsANewViewer) {
+    HelpViewerProcess transport(Launch());
+    HelpBridge bridge(transport);
+    bridge.SetHelpFile(SLIDORA_HELP_FILE);
+    help::ContextIDs contextIds(bridge);
+
+    contextIds.ShowHelpContext(10);
+    const qint64 first = transport.ViewerProcessId();
+    ASSERT_GT(first, 0);
+    contextIds.QuitHelp();
+    contextIds.ShowHelpContextWnd02(60);
+    const qint64 second = transport.ViewerProcessId();
+    EXPECT_GT(second, 0);
+    EXPECT_NE(second, first);
+
+    // Window serials count per viewer: a 1 for HlpWnd02 means a fresh one.
+    ASSERT_TRUE(WaitForReport(QStringLiteral("show HlpWnd02 1 60 Tips for Solving")))
+        << Report().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return ProcessGone(first); })) << "the viewer told to quit is reaped";
+    EXPECT_TRUE(Report().contains(QStringLiteral("show main 1 10 How to Play")));
+    EXPECT_TRUE(Report().contains(QStringLiteral("quit")));
+    EXPECT_FALSE(Report().contains(QStringLiteral("show HlpWnd02 2 60 Tips for Solving")));
+
+    // The new viewer stays and takes what follows.
+    contextIds.ShowHelpContext(20);
+    EXPECT_TRUE(WaitForReport(QStringLiteral("show main 2 20 Level Options")));
+    EXPECT_EQ(transport.ViewerProcessId(), second);
 }
 
 TEST_F(ViewerProcess, QuitWithoutAViewerStartsNone) {
@@ -210,6 +243,25 @@ TEST_F(ViewerProcess, AViewerThatNeverReadsHoldsTheGameToTheLatestRequestsAndIsN
         EXPECT_LE(transport.BytesWaiting(), 2 * static_cast<qint64>(HelpViewerProcess::kMaxPending) * frame);
     }
     EXPECT_TRUE(ProcessGone(viewer));
+}
+
+TEST_F(ViewerProcess, AViewerThatIgnoresQuitIsNotLeftBehind) {
+    std::vector<qint64> viewers;
+    {
+        HelpViewerProcess transport(FakeViewer("stubborn-viewer", "exec sleep 60\n"));
+        HelpBridge bridge(transport);
+        for (int round = 0; round < 2; ++round) {
+            bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+            viewers.push_back(transport.ViewerProcessId());
+            bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_QUIT, std::string(5, '\0'));
+            EXPECT_FALSE(transport.ViewerRunning());
+        }
+        ASSERT_TRUE(std::all_of(viewers.begin(), viewers.end(), [](qint64 pid) { return pid > 0; }));
+        ASSERT_NE(viewers[0], viewers[1]);
+        QTest::qWait(100);
+        for (const qint64 pid : viewers) EXPECT_FALSE(ProcessGone(pid)) << "still there before the game ends";
+    }
+    for (const qint64 pid : viewers) EXPECT_TRUE(ProcessGone(pid));
 }
 
 TEST_F(ViewerProcess, AViewerThatStopsReadingCostsTheGameNothingAndTheNextRequestStartsAnother) {
