@@ -4,11 +4,18 @@
 #include "help/ContextIDs.h"
 #include "platform/HelpBridge.h"
 #include "platform/HelpProtocol.h"
+#include "platform/HelpViewerProcess.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
 #include <functional>
 
 namespace slidora::help {
@@ -93,13 +100,59 @@ TEST_F(HelpRequests, EachOperationSendsItsOwnRequest) {
     }
 }
 
-TEST_F(HelpRequests, QuitHelpIsSentWhetherOrNotHelpWasOpened) {
-    contextIds.QuitHelp();
-    contextIds.ShowHelpContext(10);
-    contextIds.QuitHelp();
-    ASSERT_EQ(transport.requests.size(), 3u);
-    EXPECT_EQ(transport.requests[0].command, platform::HELP_QUIT);
-    EXPECT_EQ(transport.requests[2].command, platform::HELP_QUIT);
+// The game's end as the player meets it, through the real viewer program:
+// QuitHelp, then the game goes. An open viewer is told to quit and goes with
+// the game; a game that never opened help starts no viewer at its end.
+class GameEnd : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QStringList Report() const {
+        QFile file(report);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    static bool WaitUntil(const std::function<bool()>& done) {
+        for (int waited = 0; waited < 20000 && !done(); waited += 20) QTest::qWait(20);
+        return done();
+    }
+
+    // Plays a game from InitHelp to its end; returns the viewer's process id
+    // seen while the game ran, 0 when there was none.
+    qint64 PlayAndClose(bool openHelp) {
+        qint64 viewer = 0;
+        platform::HelpViewerProcess transport({QStringLiteral(SLIDORA_HELP_VIEWER), {QStringLiteral("--report")}, report});
+        HelpBridge bridge(transport);
+        ContextIDs contextIds(bridge);
+        contextIds.InitHelp(7);
+        if (openHelp) {
+            contextIds.ShowHelpContext(10);
+            viewer = transport.ViewerProcessId();
+            EXPECT_TRUE(WaitUntil([&] { return Report().contains(QStringLiteral("show main 1 10 How to Play")); }))
+                << Report().join(QLatin1Char('|')).toStdString();
+        }
+        contextIds.QuitHelp();
+        EXPECT_FALSE(transport.ViewerRunning()) << "the game keeps no viewer once it has said it is done";
+        return viewer;
+    }
+
+    QTemporaryDir folder;
+    QString report = folder.filePath(QStringLiteral("report.txt"));
+};
+
+TEST_F(GameEnd, ClosesAnOpenViewer) {
+    const qint64 viewer = PlayAndClose(true);
+    ASSERT_GT(viewer, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ::kill(static_cast<pid_t>(viewer), 0) == -1 && errno == ESRCH; }));
+    // Its windows closed on the game's quit, not only because the game went.
+    EXPECT_TRUE(Report().contains(QStringLiteral("quit"))) << Report().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(GameEnd, StartsNoViewerWhenHelpWasNeverOpened) {
+    EXPECT_EQ(PlayAndClose(false), 0);
+    QTest::qWait(200);
+    EXPECT_FALSE(QFile::exists(report)) << "a viewer was started";
 }
 
 TEST(HelpBridgeRules, RefusesRequestsWithoutAFileOrTooLargeToCarry) {
