@@ -77,20 +77,20 @@ TEST_F(HelpRequests, EachOperationSendsItsOwnRequest) {
         std::function<void()> call;
         HelpRequest expected;
     } cases[] = {
-        {"ShowHelpContext", [&] { contextIds.ShowHelpContext(250); }, {kOwner, file, HELP_CONTEXT, 250u}},
-        {"ShowHelpPopup", [&] { contextIds.ShowHelpPopup(31); }, {kOwner, file, HELP_CONTEXTPOPUP, 31u}},
-        {"ShowHelpOnHelp", [&] { contextIds.ShowHelpOnHelp(); }, {kOwner, file, HELP_HELPONHELP, 0u}},
-        {"ShowHelpTopic64000", [&] { contextIds.ShowHelpTopic64000(); }, {kOwner, file, HELP_CONTEXT, 64000u}},
-        {"ShowHelpFinder", [&] { contextIds.ShowHelpFinder(); }, {kOwner, file, HELP_FINDER, 0u}},
-        {"ShowHelpContents", [&] { contextIds.ShowHelpContents(); }, {kOwner, file, HELP_CONTENTS, 0u}},
+        {"ShowHelpContext", [&] { contextIds.ShowHelpContext(250); }, {file, HELP_CONTEXT, 250u}},
+        {"ShowHelpPopup", [&] { contextIds.ShowHelpPopup(31); }, {file, HELP_CONTEXTPOPUP, 31u}},
+        {"ShowHelpOnHelp", [&] { contextIds.ShowHelpOnHelp(); }, {file, HELP_HELPONHELP, 0u}},
+        {"ShowHelpTopic64000", [&] { contextIds.ShowHelpTopic64000(); }, {file, HELP_CONTEXT, 64000u}},
+        {"ShowHelpFinder", [&] { contextIds.ShowHelpFinder(); }, {file, HELP_FINDER, 0u}},
+        {"ShowHelpContents", [&] { contextIds.ShowHelpContents(); }, {file, HELP_CONTENTS, 0u}},
         {"ShowHelpContextWnd03", [&] { contextIds.ShowHelpContextWnd03(70); },
-         {kOwner, file + ">HlpWnd03", HELP_CONTEXT, 70u}},
+         {file + ">HlpWnd03", HELP_CONTEXT, 70u}},
         {"ShowHelpContextWnd02", [&] { contextIds.ShowHelpContextWnd02(60); },
-         {kOwner, file + ">HlpWnd02", HELP_CONTEXT, 60u}},
-        {"RunHelpMacro", [&] { contextIds.RunHelpMacro("JumpContents()"); }, {kOwner, file, HELP_COMMAND, macro}},
+         {file + ">HlpWnd02", HELP_CONTEXT, 60u}},
+        {"RunHelpMacro", [&] { contextIds.RunHelpMacro("JumpContents()"); }, {file, HELP_COMMAND, macro}},
         {"ShowHelpContext of -1", [&] { contextIds.ShowHelpContext(-1); },
-         {kOwner, file, HELP_CONTEXT, 0xFFFFFFFFu}},
-        {"QuitHelp", [&] { contextIds.QuitHelp(); }, {kOwner, file, HELP_QUIT, std::string(5, '\0')}},
+         {file, HELP_CONTEXT, 0xFFFFFFFFu}},
+        {"QuitHelp", [&] { contextIds.QuitHelp(); }, {file, HELP_QUIT, std::string(5, '\0')}},
     };
     for (const auto& c : cases) {
         transport.requests.clear();
@@ -158,21 +158,21 @@ TEST_F(GameEnd, StartsNoViewerWhenHelpWasNeverOpened) {
 TEST(HelpBridgeRules, RefusesRequestsWithoutAFileOrTooLargeToCarry) {
     RecordingTransport transport;
     HelpBridge bridge(transport);
-    EXPECT_FALSE(bridge.WinHelpA(1, "", platform::HELP_CONTEXT, 10u));
-    EXPECT_FALSE(bridge.WinHelpA(1, std::string(platform::kMaxHelpFileArgument + 1, 'a'), platform::HELP_CONTEXT, 10u));
-    EXPECT_FALSE(bridge.WinHelpA(1, "/f", platform::HELP_COMMAND, std::string(platform::kMaxHelpDataBytes + 1, 'm')));
+    EXPECT_FALSE(bridge.WinHelpA("", platform::HELP_CONTEXT, 10u));
+    EXPECT_FALSE(bridge.WinHelpA(std::string(platform::kMaxHelpFileArgument + 1, 'a'), platform::HELP_CONTEXT, 10u));
+    EXPECT_FALSE(bridge.WinHelpA("/f", platform::HELP_COMMAND, std::string(platform::kMaxHelpDataBytes + 1, 'm')));
     EXPECT_TRUE(transport.requests.empty());
-    EXPECT_TRUE(bridge.WinHelpA(1, "", platform::HELP_QUIT, std::string(5, '\0')));
+    EXPECT_TRUE(bridge.WinHelpA("", platform::HELP_QUIT, std::string(5, '\0')));
     EXPECT_EQ(transport.requests.size(), 1u);
 }
 
 TEST(HelpWire, RequestsSurviveTheTripInPiecesOfAnySize) {
     using namespace platform;
     const std::vector<HelpRequest> sent = {
-        {7, "/games/Slidora.HLP", HELP_CONTEXT, 10u},
-        {7, "/games/Slidora.HLP>HlpWnd02", HELP_CONTEXT, 0xFFFFFFFFu},
-        {0, "", HELP_QUIT, std::string(5, '\0')},
-        {9, "/caf\xC3\xA9/Slidora.HLP", HELP_COMMAND, std::string("Back()\0", 7)},
+        {"/games/Slidora.HLP", HELP_CONTEXT, 10u},
+        {"/games/Slidora.HLP>HlpWnd02", HELP_CONTEXT, 0xFFFFFFFFu},
+        {"", HELP_QUIT, std::string(5, '\0')},
+        {"/caf\xC3\xA9/Slidora.HLP", HELP_COMMAND, std::string("Back()\0", 7)},
     };
     QByteArray stream;
     for (const auto& request : sent) stream += EncodeHelpRequest(request);
@@ -186,7 +186,7 @@ TEST(HelpWire, RequestsSurviveTheTripInPiecesOfAnySize) {
 
 TEST(HelpWire, BrokenStreamsAreRefusedForGood) {
     using namespace platform;
-    const QByteArray good = EncodeHelpRequest({1, "/f", HELP_CONTEXT, 10u});
+    const QByteArray good = EncodeHelpRequest({"/f", HELP_CONTEXT, 10u});
     QByteArray wrongMagic = good;
     wrongMagic[5] = 'X';
     QByteArray trailingJunk = good;

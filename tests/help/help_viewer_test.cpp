@@ -86,7 +86,7 @@ protected:
     }
 
     void Request(std::uint32_t command, HelpData data, const std::string& target = {}) {
-        viewer.Handle({1, target.empty() ? file : target, command, std::move(data)});
+        viewer.Handle({target.empty() ? file : target, command, std::move(data)});
     }
 
     void ClickLink(TopicPane& pane, const Link& link) { emit pane.Browser().anchorClicked(LinkUrl(link)); }
