@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, HelpFilePathRule,
                                          PathCase{"  /srv/slidora  ", "  /srv/slidora  /Slidora.HLP"},
                                          PathCase{"/  ", "/  Slidora.HLP"},
                                          PathCase{" /", " /Slidora.HLP"},
-                                         PathCase{"", "/Slidora.HLP"}));
+                                         PathCase{"", "/Slidora.HLP"},
+                                         PathCase{"/g/\t", "/g/\t/Slidora.HLP"}));
 
 class HelpRequests : public testing::Test {
 protected:
