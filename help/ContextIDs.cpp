@@ -1,5 +1,6 @@
 #include "help/ContextIDs.h"
 
+#include "help/format/Text.h"
 #include "platform/InstallPaths.h"
 
 namespace slidora::help {
@@ -8,12 +9,6 @@ namespace {
 using platform::HelpData;
 
 constexpr std::string_view kHelpFileName = "Slidora.HLP";
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 HelpData ContextNumber(std::int32_t contextId) { return static_cast<std::uint32_t>(contextId); }
 
@@ -27,7 +22,8 @@ HelpData Text(std::string_view text) {
 }  // namespace
 
 std::string HelpFilePath(const std::string& programFolder) {
-    const std::string_view trimmed = TrimBlanks(programFolder);
+    // Blanks here are spaces only: a tab is part of the folder's name.
+    const std::string_view trimmed = helpfile::Trim(programFolder, " ");
     const bool endsWithSeparator = !trimmed.empty() && trimmed.back() == '/';
     return programFolder + (endsWithSeparator ? "" : "/") + std::string(kHelpFileName);
 }
@@ -72,7 +68,7 @@ void ContextIDs::RunHelpMacro(std::string_view macro) {
 }
 
 void ContextIDs::Request(const std::string& file, std::uint32_t command, HelpData data) {
-    bridge_.WinHelpA(helpOwner, file, command, std::move(data));
+    bridge_.WinHelpA(file, command, std::move(data));
 }
 
 }  // namespace slidora::help

@@ -1,6 +1,6 @@
 #pragma once
 
-// The game's side of help: the owner of every help request, the help file's
+// The game's side of help: the owner of help (the main window), the help file's
 // place beside the program, the release of the viewer at the end, and the
 // further help calls the game offers but does not make itself.
 
@@ -22,8 +22,10 @@ class ContextIDs {
 public:
     explicit ContextIDs(platform::HelpBridge& bridge) : bridge_(bridge) {}
 
-    // Makes owner the owner of every request and the help file beside the
-    // program the application's help file. Does not look for the file.
+    // Records owner, the game's main window, as the owner of help and makes
+    // the help file beside the program the application's help file. Does not
+    // look for the file. The viewer is a program of its own that needs none
+    // of the game's windows, so requests do not carry the owner.
     void InitHelp(std::uint32_t owner);
     // Tells the viewer the game needs it no longer.
     void QuitHelp();

@@ -19,13 +19,13 @@ QByteArray ToBytes(const std::string& text) { return QByteArray(text.data(), sta
 std::optional<HelpRequest> DecodeFrame(const QByteArray& frame) {
     QDataStream in(frame);
     in.setVersion(QDataStream::Qt_6_4);
-    quint32 magic = 0, owner = 0, command = 0;
+    quint32 magic = 0, command = 0;
     quint8 kind = 0;
     QByteArray file;
-    in >> magic >> owner >> file >> command >> kind;
+    in >> magic >> file >> command >> kind;
     if (in.status() != QDataStream::Ok || magic != kMagic) return std::nullopt;
     if (static_cast<std::size_t>(file.size()) > kMaxHelpFileArgument) return std::nullopt;
-    HelpRequest request{owner, file.toStdString(), command, {}};
+    HelpRequest request{file.toStdString(), command, {}};
     if (kind == kNumberData) {
         quint32 number = 0;
         in >> number;
@@ -55,7 +55,7 @@ QByteArray EncodeHelpRequest(const HelpRequest& request) {
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
-    out << kMagic << request.owner << ToBytes(request.file) << request.command;
+    out << kMagic << ToBytes(request.file) << request.command;
     if (const auto* number = std::get_if<std::uint32_t>(&request.data))
         out << kNumberData << quint32{*number};
     else

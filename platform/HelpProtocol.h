@@ -29,7 +29,6 @@ enum HelpCommand : std::uint32_t {
 using HelpData = std::variant<std::uint32_t, std::string>;
 
 struct HelpRequest {
-    std::uint32_t owner = 0;
     std::string file;  // 8-bit path, perhaps followed by ">window"
     std::uint32_t command = 0;
     HelpData data;

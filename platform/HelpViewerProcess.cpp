@@ -2,6 +2,7 @@
 
 #include "platform/InstallPaths.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -18,13 +19,16 @@ constexpr int kExitGraceMs = 2000;
 HelpViewerProcess::HelpViewerProcess(HelpViewerLaunch launch) : launch_(std::move(launch)) {}
 
 HelpViewerProcess::~HelpViewerProcess() {
-    if (!ViewerRunning()) return;
-    QProcess* viewer = std::exchange(process_, nullptr);
-    viewer->disconnect(this);
-    // The viewer leaves when its standard input ends; one that does not is
-    // not left behind.
-    viewer->closeWriteChannel();
-    if (!viewer->waitForFinished(kExitGraceMs)) {
+    if (process_) leaving_.push_back(std::exchange(process_, nullptr));
+    // A viewer leaves when its standard input ends; one that does not is not
+    // left behind. All of them are given the same grace at once.
+    for (QProcess* viewer : leaving_) {
+        viewer->disconnect(this);
+        viewer->closeWriteChannel();
+    }
+    const QDeadlineTimer grace(kExitGraceMs);
+    for (QProcess* viewer : leaving_) {
+        if (viewer->state() == QProcess::NotRunning || viewer->waitForFinished(grace.remainingTime())) continue;
         viewer->kill();
         viewer->waitForFinished(kExitGraceMs);
     }
@@ -41,12 +45,8 @@ qint64 HelpViewerProcess::BytesWaiting() const {
 }
 
 void HelpViewerProcess::Deliver(const HelpRequest& request) {
-    if (request.command == HELP_QUIT) {
-        // Releasing a viewer that is not there starts none.
-        if (!ViewerRunning()) return;
-    } else if (!ViewerRunning() && !StartViewer()) {
-        return;
-    }
+    if (request.command == HELP_QUIT) return Release(request);
+    if (!ViewerRunning() && !StartViewer()) return;
     if (pending_.size() >= kMaxPending) pending_.pop_front();
     pending_.push_back(EncodeHelpRequest(request));
     SendPending();
@@ -83,6 +83,26 @@ bool HelpViewerProcess::StartViewer() {
     });
     process_->start();
     return process_ != nullptr;
+}
+
+// The viewer takes what waits for it and the quit, and is on its way out:
+// a request after this one must not reach it. Releasing a viewer that is not
+// there starts none.
+void HelpViewerProcess::Release(const HelpRequest& quit) {
+    if (!ViewerRunning()) return;
+    QProcess* viewer = std::exchange(process_, nullptr);
+    viewer->disconnect(this);
+    pending_.push_back(EncodeHelpRequest(quit));
+    for (const auto& frame : pending_) viewer->write(frame);
+    pending_.clear();
+    viewer->closeWriteChannel();
+    leaving_.push_back(viewer);
+    connect(viewer, &QProcess::stateChanged, this, [this, viewer](QProcess::ProcessState state) {
+        if (state != QProcess::NotRunning) return;
+        std::erase(leaving_, viewer);
+        viewer->disconnect(this);
+        viewer->deleteLater();
+    });
 }
 
 // The queue goes to the process only once the pipe has taken everything

@@ -3,6 +3,7 @@
 // The transport to the help viewer program: one viewer per game instance,
 // started on the first request that needs it, spoken to through its standard
 // input. Nothing here waits for the viewer: requests queue until it reads.
+// A viewer told to quit is let go: the next request starts a new one.
 
 #include "platform/HelpBridge.h"
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <vector>
 
 class QProcess;
 
@@ -41,6 +43,7 @@ public:
 
 private:
     bool StartViewer();
+    void Release(const HelpRequest& quit);
     void SendPending();
     void Forget();
     void WarnOnce(const QString& message);
@@ -48,6 +51,7 @@ private:
 
     HelpViewerLaunch launch_;
     QProcess* process_ = nullptr;  // a child of this object
+    std::vector<QProcess*> leaving_;  // told to quit, not yet ended; children too
     std::deque<QByteArray> pending_;
     bool warned_ = false;
 };

@@ -1,5 +1,7 @@
 #include "help/format/HelpFile.h"
 
+#include "help/format/Text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -21,16 +23,6 @@ constexpr int kMaxWindowSize = 2000;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TrimEnd(std::string_view text) {
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-std::string_view TrimStart(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    return text;
-}
 
 // Length of the UTF-8 sequence at the start of text, or 0 if it is not a
 // well-formed one (overlong forms, surrogates and values past U+10FFFF).

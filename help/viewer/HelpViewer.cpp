@@ -2,6 +2,7 @@
 
 #include "help/viewer/BuiltInHelp.h"
 #include "help/viewer/Macros.h"
+#include "help/viewer/Utf8.h"
 
 #include <QCursor>
 #include <QMessageBox>
@@ -13,8 +14,6 @@ using platform::HelpRequest;
 
 const QString kViewerTitle = QStringLiteral("Slidora Help");
 const QString kMainWindow = QStringLiteral("main");
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 DocumentPtr BuiltInDocument() {
     auto parsed = helpfile::ParseHelpFile(HelpOnHelpText());

@@ -1,6 +1,7 @@
 #include "help/viewer/HelpWindows.h"
 
 #include "help/viewer/TopicHtml.h"
+#include "help/viewer/Utf8.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,8 +20,6 @@ namespace {
 constexpr int kMainWidth = 560;
 constexpr int kMainHeight = 600;
 constexpr int kPopupWidth = 360;
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // Qt reads "[*]" in a window title as the place of the unsaved-changes mark
 // and drops it; "[*][*]" shows as "[*]".

@@ -1,5 +1,7 @@
 #include "help/viewer/Macros.h"
 
+#include "help/format/Text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -8,12 +10,7 @@
 namespace slidora::helpviewer {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
+using helpfile::Trim;
 
 std::string Lower(std::string_view text) {
     std::string lower(text);

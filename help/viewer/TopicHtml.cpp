@@ -1,5 +1,7 @@
 #include "help/viewer/TopicHtml.h"
 
+#include "help/viewer/Utf8.h"
+
 namespace slidora::helpviewer {
 namespace {
 
@@ -9,7 +11,7 @@ using helpfile::Link;
 using helpfile::LinkKind;
 using helpfile::Span;
 
-QString Escaped(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); }
+QString Escaped(const std::string& text) { return FromUtf8(text).toHtmlEscaped(); }
 
 QString SpanHtml(const Span& span) {
     QString html = Escaped(span.text);
@@ -58,7 +60,7 @@ QUrl LinkUrl(const Link& link) {
     const QString topic = QString::number(link.topic);
     switch (link.kind) {
     case LinkKind::Popup: return QUrl(QStringLiteral("popup:") + topic);
-    case LinkKind::Window: return QUrl(QStringLiteral("window:%1:%2").arg(QString::fromStdString(link.window), topic));
+    case LinkKind::Window: return QUrl(QStringLiteral("window:%1:%2").arg(FromUtf8(link.window), topic));
     case LinkKind::Jump: break;
     }
     return QUrl(QStringLiteral("jump:") + topic);

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     } else {
         using namespace slidora::platform;
         const auto command = options.context ? HELP_CONTEXT : HELP_CONTENTS;
-        viewer.Handle({0, options.file.toLocal8Bit().toStdString(), command, options.context.value_or(0)});
+        viewer.Handle({options.file.toLocal8Bit().toStdString(), command, options.context.value_or(0)});
     }
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 // errors it reports with their lines, and survival of damaged input.
 
 #include "help/format/HelpFile.h"
+#include "help/format/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,23 @@ TEST(HelpParser, SurvivesThousandsOfDamagedHelpFiles) {
         ASSERT_FALSE(result.error.message.empty());
     }
     EXPECT_GT(errors, 1000);  // the damage was real
+}
+
+TEST(HelpText, TrimsOnlyTheBlanksItIsGiven) {
+    const struct {
+        std::string_view text, blanks, start, end, both;
+    } cases[] = {
+        {" \t a b \t", kBlanks, "a b \t", " \t a b", "a b"},
+        {"\t x \t", " ", "\t x \t", "\t x \t", "\t x \t"},
+        {"  ", kBlanks, "", "", ""},
+        {"", kBlanks, "", "", ""},
+        {"x", kBlanks, "x", "x", "x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrimStart(c.text, c.blanks), c.start) << '"' << c.text << '"';
+        EXPECT_EQ(TrimEnd(c.text, c.blanks), c.end) << '"' << c.text << '"';
+        EXPECT_EQ(Trim(c.text, c.blanks), c.both) << '"' << c.text << '"';
+    }
 }
 
 }  // namespace

@@ -68,7 +68,6 @@ TEST_F(HelpKeys, F1AsksForTheWindowsTopicWhicheverControlHasTheFocus) {
         QTest::keyClick(focus, Qt::Key_F1);
         ExpectOneRequestFor(10);
     }
-    EXPECT_EQ(transport.requests[0].owner, static_cast<std::uint32_t>(main.window.winId()));
 }
 
 TEST_F(HelpKeys, F1InAModalDialogAsksForTheDialogsTopicAndLeavesItOpen) {

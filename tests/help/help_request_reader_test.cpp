@@ -63,10 +63,10 @@ TEST_F(Reader, TakesRequestsThatArriveInPiecesAndStopsOnceAtTheEnd) {
     StartReading();
     // Frames larger than one read, so a request is put together from several.
     const std::vector<HelpRequest> sent = {
-        {1, "/games/Slidora.HLP", HELP_CONTEXT, 10u},
-        {1, "/games/Slidora.HLP", HELP_COMMAND, std::string(kMaxHelpDataBytes, 'a')},
-        {1, "/games/Slidora.HLP>HlpWnd02", HELP_COMMAND, std::string(kMaxHelpDataBytes, 'b')},
-        {2, "", HELP_QUIT, std::string(5, '\0')},
+        {"/games/Slidora.HLP", HELP_CONTEXT, 10u},
+        {"/games/Slidora.HLP", HELP_COMMAND, std::string(kMaxHelpDataBytes, 'a')},
+        {"/games/Slidora.HLP>HlpWnd02", HELP_COMMAND, std::string(kMaxHelpDataBytes, 'b')},
+        {"", HELP_QUIT, std::string(5, '\0')},
     };
     QByteArray stream;
     for (const auto& request : sent) stream += EncodeHelpRequest(request);
@@ -91,7 +91,7 @@ TEST_F(Reader, TakesRequestsThatArriveInPiecesAndStopsOnceAtTheEnd) {
 
 TEST_F(Reader, ADamagedStreamEndsReadingAfterTheRequestsBeforeIt) {
     StartReading();
-    const HelpRequest good{1, "/games/Slidora.HLP", HELP_CONTEXT, 20u};
+    const HelpRequest good{"/games/Slidora.HLP", HELP_CONTEXT, 20u};
     Send(EncodeHelpRequest(good) + QByteArray::fromHex("00000010") + QByteArray(16, 'x'));
     AwaitEnd();
     EXPECT_EQ(endings, std::vector<End>{End::Damaged});

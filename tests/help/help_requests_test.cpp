@@ -4,11 +4,18 @@
 #include "help/ContextIDs.h"
 #include "platform/HelpBridge.h"
 #include "platform/HelpProtocol.h"
+#include "platform/HelpViewerProcess.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
 #include <functional>
 
 namespace slidora::help {
@@ -40,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, HelpFilePathRule,
                                          PathCase{"  /srv/slidora  ", "  /srv/slidora  /Slidora.HLP"},
                                          PathCase{"/  ", "/  Slidora.HLP"},
                                          PathCase{" /", " /Slidora.HLP"},
-                                         PathCase{"", "/Slidora.HLP"}));
+                                         PathCase{"", "/Slidora.HLP"},
+                                         PathCase{"/g/\t", "/g/\t/Slidora.HLP"}));
 
 class HelpRequests : public testing::Test {
 protected:
@@ -70,20 +78,20 @@ TEST_F(HelpRequests, EachOperationSendsItsOwnRequest) {
         std::function<void()> call;
         HelpRequest expected;
     } cases[] = {
-        {"ShowHelpContext", [&] { contextIds.ShowHelpContext(250); }, {kOwner, file, HELP_CONTEXT, 250u}},
-        {"ShowHelpPopup", [&] { contextIds.ShowHelpPopup(31); }, {kOwner, file, HELP_CONTEXTPOPUP, 31u}},
-        {"ShowHelpOnHelp", [&] { contextIds.ShowHelpOnHelp(); }, {kOwner, file, HELP_HELPONHELP, 0u}},
-        {"ShowHelpTopic64000", [&] { contextIds.ShowHelpTopic64000(); }, {kOwner, file, HELP_CONTEXT, 64000u}},
-        {"ShowHelpFinder", [&] { contextIds.ShowHelpFinder(); }, {kOwner, file, HELP_FINDER, 0u}},
-        {"ShowHelpContents", [&] { contextIds.ShowHelpContents(); }, {kOwner, file, HELP_CONTENTS, 0u}},
+        {"ShowHelpContext", [&] { contextIds.ShowHelpContext(250); }, {file, HELP_CONTEXT, 250u}},
+        {"ShowHelpPopup", [&] { contextIds.ShowHelpPopup(31); }, {file, HELP_CONTEXTPOPUP, 31u}},
+        {"ShowHelpOnHelp", [&] { contextIds.ShowHelpOnHelp(); }, {file, HELP_HELPONHELP, 0u}},
+        {"ShowHelpTopic64000", [&] { contextIds.ShowHelpTopic64000(); }, {file, HELP_CONTEXT, 64000u}},
+        {"ShowHelpFinder", [&] { contextIds.ShowHelpFinder(); }, {file, HELP_FINDER, 0u}},
+        {"ShowHelpContents", [&] { contextIds.ShowHelpContents(); }, {file, HELP_CONTENTS, 0u}},
         {"ShowHelpContextWnd03", [&] { contextIds.ShowHelpContextWnd03(70); },
-         {kOwner, file + ">HlpWnd03", HELP_CONTEXT, 70u}},
+         {file + ">HlpWnd03", HELP_CONTEXT, 70u}},
         {"ShowHelpContextWnd02", [&] { contextIds.ShowHelpContextWnd02(60); },
-         {kOwner, file + ">HlpWnd02", HELP_CONTEXT, 60u}},
-        {"RunHelpMacro", [&] { contextIds.RunHelpMacro("JumpContents()"); }, {kOwner, file, HELP_COMMAND, macro}},
+         {file + ">HlpWnd02", HELP_CONTEXT, 60u}},
+        {"RunHelpMacro", [&] { contextIds.RunHelpMacro("JumpContents()"); }, {file, HELP_COMMAND, macro}},
         {"ShowHelpContext of -1", [&] { contextIds.ShowHelpContext(-1); },
-         {kOwner, file, HELP_CONTEXT, 0xFFFFFFFFu}},
-        {"QuitHelp", [&] { contextIds.QuitHelp(); }, {kOwner, file, HELP_QUIT, std::string(5, '\0')}},
+         {file, HELP_CONTEXT, 0xFFFFFFFFu}},
+        {"QuitHelp", [&] { contextIds.QuitHelp(); }, {file, HELP_QUIT, std::string(5, '\0')}},
     };
     for (const auto& c : cases) {
         transport.requests.clear();
@@ -93,33 +101,79 @@ TEST_F(HelpRequests, EachOperationSendsItsOwnRequest) {
     }
 }
 
-TEST_F(HelpRequests, QuitHelpIsSentWhetherOrNotHelpWasOpened) {
-    contextIds.QuitHelp();
-    contextIds.ShowHelpContext(10);
-    contextIds.QuitHelp();
-    ASSERT_EQ(transport.requests.size(), 3u);
-    EXPECT_EQ(transport.requests[0].command, platform::HELP_QUIT);
-    EXPECT_EQ(transport.requests[2].command, platform::HELP_QUIT);
+// The game's end as the player meets it, through the real viewer program:
+// QuitHelp, then the game goes. An open viewer is told to quit and goes with
+// the game; a game that never opened help starts no viewer at its end.
+class GameEnd : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QStringList Report() const {
+        QFile file(report);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    static bool WaitUntil(const std::function<bool()>& done) {
+        for (int waited = 0; waited < 20000 && !done(); waited += 20) QTest::qWait(20);
+        return done();
+    }
+
+    // Plays a game from InitHelp to its end; returns the viewer's process id
+    // seen while the game ran, 0 when there was none.
+    qint64 PlayAndClose(bool openHelp) {
+        qint64 viewer = 0;
+        platform::HelpViewerProcess transport({QStringLiteral(SLIDORA_HELP_VIEWER), {QStringLiteral("--report")}, report});
+        HelpBridge bridge(transport);
+        ContextIDs contextIds(bridge);
+        contextIds.InitHelp(7);
+        if (openHelp) {
+            contextIds.ShowHelpContext(10);
+            viewer = transport.ViewerProcessId();
+            EXPECT_TRUE(WaitUntil([&] { return Report().contains(QStringLiteral("show main 1 10 How to Play")); }))
+                << Report().join(QLatin1Char('|')).toStdString();
+        }
+        contextIds.QuitHelp();
+        EXPECT_FALSE(transport.ViewerRunning()) << "the game keeps no viewer once it has said it is done";
+        return viewer;
+    }
+
+    QTemporaryDir folder;
+    QString report = folder.filePath(QStringLiteral("report.txt"));
+};
+
+TEST_F(GameEnd, ClosesAnOpenViewer) {
+    const qint64 viewer = PlayAndClose(true);
+    ASSERT_GT(viewer, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ::kill(static_cast<pid_t>(viewer), 0) == -1 && errno == ESRCH; }));
+    // Its windows closed on the game's quit, not only because the game went.
+    EXPECT_TRUE(Report().contains(QStringLiteral("quit"))) << Report().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(GameEnd, StartsNoViewerWhenHelpWasNeverOpened) {
+    EXPECT_EQ(PlayAndClose(false), 0);
+    QTest::qWait(200);
+    EXPECT_FALSE(QFile::exists(report)) << "a viewer was started";
 }
 
 TEST(HelpBridgeRules, RefusesRequestsWithoutAFileOrTooLargeToCarry) {
     RecordingTransport transport;
     HelpBridge bridge(transport);
-    EXPECT_FALSE(bridge.WinHelpA(1, "", platform::HELP_CONTEXT, 10u));
-    EXPECT_FALSE(bridge.WinHelpA(1, std::string(platform::kMaxHelpFileArgument + 1, 'a'), platform::HELP_CONTEXT, 10u));
-    EXPECT_FALSE(bridge.WinHelpA(1, "/f", platform::HELP_COMMAND, std::string(platform::kMaxHelpDataBytes + 1, 'm')));
+    EXPECT_FALSE(bridge.WinHelpA("", platform::HELP_CONTEXT, 10u));
+    EXPECT_FALSE(bridge.WinHelpA(std::string(platform::kMaxHelpFileArgument + 1, 'a'), platform::HELP_CONTEXT, 10u));
+    EXPECT_FALSE(bridge.WinHelpA("/f", platform::HELP_COMMAND, std::string(platform::kMaxHelpDataBytes + 1, 'm')));
     EXPECT_TRUE(transport.requests.empty());
-    EXPECT_TRUE(bridge.WinHelpA(1, "", platform::HELP_QUIT, std::string(5, '\0')));
+    EXPECT_TRUE(bridge.WinHelpA("", platform::HELP_QUIT, std::string(5, '\0')));
     EXPECT_EQ(transport.requests.size(), 1u);
 }
 
 TEST(HelpWire, RequestsSurviveTheTripInPiecesOfAnySize) {
     using namespace platform;
     const std::vector<HelpRequest> sent = {
-        {7, "/games/Slidora.HLP", HELP_CONTEXT, 10u},
-        {7, "/games/Slidora.HLP>HlpWnd02", HELP_CONTEXT, 0xFFFFFFFFu},
-        {0, "", HELP_QUIT, std::string(5, '\0')},
-        {9, "/caf\xC3\xA9/Slidora.HLP", HELP_COMMAND, std::string("Back()\0", 7)},
+        {"/games/Slidora.HLP", HELP_CONTEXT, 10u},
+        {"/games/Slidora.HLP>HlpWnd02", HELP_CONTEXT, 0xFFFFFFFFu},
+        {"", HELP_QUIT, std::string(5, '\0')},
+        {"/caf\xC3\xA9/Slidora.HLP", HELP_COMMAND, std::string("Back()\0", 7)},
     };
     QByteArray stream;
     for (const auto& request : sent) stream += EncodeHelpRequest(request);
@@ -133,7 +187,7 @@ TEST(HelpWire, RequestsSurviveTheTripInPiecesOfAnySize) {
 
 TEST(HelpWire, BrokenStreamsAreRefusedForGood) {
     using namespace platform;
-    const QByteArray good = EncodeHelpRequest({1, "/f", HELP_CONTEXT, 10u});
+    const QByteArray good = EncodeHelpRequest({"/f", HELP_CONTEXT, 10u});
     QByteArray wrongMagic = good;
     wrongMagic[5] = 'X';
     QByteArray trailingJunk = good;

@@ -16,8 +16,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <vector>
 
 namespace slidora::platform {
 namespace {
@@ -94,6 +96,37 @@ TEST_F(ViewerProcess, ShowsTopicsInOneWindowAndClosesOnQuit) {
     EXPECT_TRUE(WaitForReport(QStringLiteral("show HlpWnd02 1 60 Tips for Solving")));
 }
 
+// A request made right after the quit must not go to the viewer on its way
+// out: a new viewer shows it, and the old one still ends and is reaped.
+TEST_F(ViewerProcess, ARequestRightAfterQuitStartsANewViewer) {
+    HelpViewerProcess transport(Launch());
+    HelpBridge bridge(transport);
+    bridge.SetHelpFile(SLIDORA_HELP_FILE);
+    help::ContextIDs contextIds(bridge);
+
+    contextIds.ShowHelpContext(10);
+    const qint64 first = transport.ViewerProcessId();
+    ASSERT_GT(first, 0);
+    contextIds.QuitHelp();
+    contextIds.ShowHelpContextWnd02(60);
+    const qint64 second = transport.ViewerProcessId();
+    EXPECT_GT(second, 0);
+    EXPECT_NE(second, first);
+
+    // Window serials count per viewer: a 1 for HlpWnd02 means a fresh one.
+    ASSERT_TRUE(WaitForReport(QStringLiteral("show HlpWnd02 1 60 Tips for Solving")))
+        << Report().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return ProcessGone(first); })) << "the viewer told to quit is reaped";
+    EXPECT_TRUE(Report().contains(QStringLiteral("show main 1 10 How to Play")));
+    EXPECT_TRUE(Report().contains(QStringLiteral("quit")));
+    EXPECT_FALSE(Report().contains(QStringLiteral("show HlpWnd02 2 60 Tips for Solving")));
+
+    // The new viewer stays and takes what follows.
+    contextIds.ShowHelpContext(20);
+    EXPECT_TRUE(WaitForReport(QStringLiteral("show main 2 20 Level Options")));
+    EXPECT_EQ(transport.ViewerProcessId(), second);
+}
+
 TEST_F(ViewerProcess, QuitWithoutAViewerStartsNone) {
     HelpViewerProcess transport(Launch());
     HelpBridge bridge(transport);
@@ -110,15 +143,15 @@ TEST_F(ViewerProcess, ReportsMissingAndDamagedFilesByNameAndGoesOn) {
     const std::string missing = folder.filePath(QStringLiteral("nowhere/Slidora.HLP")).toStdString();
     const std::string damaged = WriteFile("Damaged.HLP", "@help T\n@topic 10 Ten\nsome *bold\n");
 
-    bridge.WinHelpA(1, missing, HELP_CONTEXT, 10u);
+    bridge.WinHelpA(missing, HELP_CONTEXT, 10u);
     ASSERT_TRUE(WaitForReport(QStringLiteral("message Cannot find the help file \"%1\".").arg(QString::fromStdString(missing))));
 
-    bridge.WinHelpA(1, damaged, HELP_CONTEXT, 10u);
+    bridge.WinHelpA(damaged, HELP_CONTEXT, 10u);
     ASSERT_TRUE(WaitForReport(QStringLiteral("message The help file \"%1\" is damaged: "
                                              "line 3: bold text (*) is not closed on this line.")
                                   .arg(QString::fromStdString(damaged))));
 
-    bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, 250u);
+    bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, 250u);
     EXPECT_TRUE(WaitForReport(QStringLiteral("show main 1 250 You Win!!")));
     EXPECT_TRUE(transport.ViewerRunning());
 }
@@ -152,8 +185,8 @@ TEST_F(ViewerProcess, HostileHelpFilesCostTheViewerNothing) {
     for (const auto& c : cases) {
         const std::string damaged =
             WriteFile("Hostile.HLP", "@help Hostile\n@topic 1 One\nSee [this](" + c.target.toUtf8() + ").\n");
-        bridge.WinHelpA(1, damaged, HELP_CONTEXT, 1u);
-        bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, c.next);
+        bridge.WinHelpA(damaged, HELP_CONTEXT, 1u);
+        bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, c.next);
         const QString message =
             QStringLiteral("message The help file \"%1\" is damaged: line 3: bad link target \"%2\"")
                 .arg(QString::fromStdString(damaged), c.target);
@@ -170,7 +203,7 @@ TEST_F(ViewerProcess, AMissingViewerProgramCostsOneLineOnStandardError) {
     HelpViewerProcess transport({QStringLiteral("/nonexistent/slidora-help"), {}, report});
     HelpBridge bridge(transport);
     testing::internal::CaptureStderr();
-    for (std::uint32_t topic : {10u, 20u, 250u}) bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, topic);
+    for (std::uint32_t topic : {10u, 20u, 250u}) bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, topic);
     QCoreApplication::processEvents();
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(transport.ViewerRunning());
@@ -183,7 +216,7 @@ TEST_F(ViewerProcess, TheViewerEndsWithItsGame) {
     {
         HelpViewerProcess transport(Launch());
         HelpBridge bridge(transport);
-        bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+        bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
         ASSERT_TRUE(WaitForReport(QStringLiteral("show main 1 10 How to Play")));
         viewer = transport.ViewerProcessId();
         ASSERT_GT(viewer, 0);
@@ -197,7 +230,7 @@ TEST_F(ViewerProcess, AViewerThatNeverReadsHoldsTheGameToTheLatestRequestsAndIsN
     qint64 viewer = 0;
     {
         HelpViewerProcess transport(FakeViewer("deaf-viewer", "exec sleep 60\n"));
-        const HelpRequest large{1, "/games/Slidora.HLP", HELP_COMMAND, std::string(kMaxHelpDataBytes, 'm')};
+        const HelpRequest large{"/games/Slidora.HLP", HELP_COMMAND, std::string(kMaxHelpDataBytes, 'm')};
         const qint64 frame = EncodeHelpRequest(large).size();
         for (int i = 0; i < 1000; ++i) {
             transport.Deliver(large);
@@ -212,10 +245,29 @@ TEST_F(ViewerProcess, AViewerThatNeverReadsHoldsTheGameToTheLatestRequestsAndIsN
     EXPECT_TRUE(ProcessGone(viewer));
 }
 
+TEST_F(ViewerProcess, AViewerThatIgnoresQuitIsNotLeftBehind) {
+    std::vector<qint64> viewers;
+    {
+        HelpViewerProcess transport(FakeViewer("stubborn-viewer", "exec sleep 60\n"));
+        HelpBridge bridge(transport);
+        for (int round = 0; round < 2; ++round) {
+            bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+            viewers.push_back(transport.ViewerProcessId());
+            bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_QUIT, std::string(5, '\0'));
+            EXPECT_FALSE(transport.ViewerRunning());
+        }
+        ASSERT_TRUE(std::all_of(viewers.begin(), viewers.end(), [](qint64 pid) { return pid > 0; }));
+        ASSERT_NE(viewers[0], viewers[1]);
+        QTest::qWait(100);
+        for (const qint64 pid : viewers) EXPECT_FALSE(ProcessGone(pid)) << "still there before the game ends";
+    }
+    for (const qint64 pid : viewers) EXPECT_TRUE(ProcessGone(pid));
+}
+
 TEST_F(ViewerProcess, AViewerThatStopsReadingCostsTheGameNothingAndTheNextRequestStartsAnother) {
     HelpViewerProcess transport(FakeViewer("leaving-viewer", "exec <&-\nexec sleep 1\n"));
     HelpBridge bridge(transport);
-    bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+    bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
     const qint64 first = transport.ViewerProcessId();
     ASSERT_GT(first, 0);
     ASSERT_TRUE(WaitUntil([&] { return !QFile::exists(QStringLiteral("/proc/%1/fd/0").arg(first)); }));
@@ -224,14 +276,14 @@ TEST_F(ViewerProcess, AViewerThatStopsReadingCostsTheGameNothingAndTheNextReques
     // of the broken pipe, nor complain.
     testing::internal::CaptureStderr();
     for (std::uint32_t topic : {20u, 60u, 250u}) {
-        bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, topic);
+        bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, topic);
         QTest::qWait(20);
     }
     const bool gone = WaitUntil([&] { return !transport.ViewerRunning(); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_TRUE(gone);
 
-    bridge.WinHelpA(1, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+    bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
     EXPECT_TRUE(transport.ViewerRunning());
     EXPECT_NE(transport.ViewerProcessId(), first);
 }

@@ -15,7 +15,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextList>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <ostream>
 #include <thread>
 
 namespace slidora::helpviewer {
@@ -86,7 +90,7 @@ protected:
     }
 
     void Request(std::uint32_t command, HelpData data, const std::string& target = {}) {
-        viewer.Handle({1, target.empty() ? file : target, command, std::move(data)});
+        viewer.Handle({target.empty() ? file : target, command, std::move(data)});
     }
 
     void ClickLink(TopicPane& pane, const Link& link) { emit pane.Browser().anchorClicked(LinkUrl(link)); }
@@ -418,6 +422,89 @@ TEST_F(Viewer, RemembersADamagedFileUntilItChanges) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
     Request(HELP_CONTEXT, 1u, path);
     EXPECT_EQ(MainTitle(), "One");
+}
+
+// A run of the shown text with its look, neighbours of one look merged.
+struct Shown {
+    Shown(const char* text, bool bold = false, bool italic = false, const char* link = "")
+        : Shown(QString::fromUtf8(text), bold, italic, QString::fromLatin1(link)) {}
+    Shown(QString text, bool bold, bool italic, QString link)
+        : text(std::move(text)), bold(bold), italic(italic), link(std::move(link)) {}
+    QString text;
+    bool bold, italic;
+    QString link;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& run, std::ostream* out) {
+    *out << '"' << run.text.toStdString() << '"' << (run.bold ? " bold" : "") << (run.italic ? " italic" : "")
+         << (run.link.isEmpty() ? "" : " -> ") << run.link.toStdString();
+}
+
+std::vector<Shown> Runs(const QTextDocument& document) {
+    std::vector<Shown> runs;
+    const auto add = [&runs](Shown run) {
+        if (!runs.empty() && runs.back().bold == run.bold && runs.back().italic == run.italic &&
+            runs.back().link == run.link)
+            runs.back().text += run.text;
+        else
+            runs.push_back(std::move(run));
+    };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin()) add("\n");
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            EXPECT_FALSE(format.isImageFormat()) << it.fragment().text().toStdString();
+            add({it.fragment().text(), format.fontWeight() >= QFont::Bold, format.fontItalic(),
+                 format.isAnchor() ? format.anchorHref() : QString()});
+        }
+    }
+    return runs;
+}
+
+// A topic brings text, its look and links to topics: markup of any other
+// kind in it is shown as the characters it is written with.
+TEST_F(Viewer, ShowsATopicsLookAndLinksAndEveryOtherCharacterAsText) {
+    const std::string topics = Write("Look.HLP", R"(@help Look
+@window W 300 200 Side
+@topic 1 One
+## Head <i>ing</i> #
+Plain *bold*, _italic_ and *_both_*: [a jump](2), [a pop](popup 2), [side](2>W).
+
+<b>no</b> &amp; \[no\]\(2\) !\[x\]\(y\) `c` www.example.org <http://x.org> ~~s~~ | a |
+
+Edges: x*(b)*y, *\*s\** and _a_b.
+- one
+- two
+1. first
+2. second
+
+@topic 2 Two
+Two.
+)");
+    Request(HELP_CONTEXT, 1u, topics);
+    ASSERT_NE(viewer.Main(), nullptr) << MessageText().toStdString();
+    const QTextDocument& document = *viewer.Main()->Pane().Browser().document();
+    const std::vector<Shown> expected = {
+        {"Head <i>ing</i> #", true}, {"\nPlain "}, {"bold", true}, {", "}, {"italic", false, true}, {" and "},
+        {"both", true, true}, {": "}, {"a jump", false, false, "jump:2"}, {", "},
+        {"a pop", false, false, "popup:2"}, {", "}, {"side", false, false, "window:W:2"},
+        {".\n<b>no</b> &amp; [no](2) ![x](y) `c` www.example.org <http://x.org> ~~s~~ | a |\nEdges: x"},
+        {"(b)", true}, {"y, "}, {"*s*", true}, {" and "}, {"a", false, true}, {"b.\none\ntwo\nfirst\nsecond"},
+    };
+    EXPECT_EQ(Runs(document), expected);
+
+    QTextBlock block = document.begin();
+    EXPECT_EQ(block.blockFormat().headingLevel(), 3);
+    for (int i = 0; i < 4; ++i) block = block.next();
+    const QTextListFormat::Style styles[] = {QTextListFormat::ListDisc, QTextListFormat::ListDisc,
+                                             QTextListFormat::ListDecimal, QTextListFormat::ListDecimal};
+    for (const auto style : styles) {
+        ASSERT_NE(block.textList(), nullptr) << block.text().toStdString();
+        EXPECT_EQ(block.textList()->format().style(), style) << block.text().toStdString();
+        block = block.next();
+    }
+    EXPECT_EQ(document.begin().next().next().textList(), nullptr);
 }
 
 TEST(ViewerPieces, SplitsTheWindowOffTheFileArgument) {
