@@ -68,7 +68,7 @@ void ContextIDs::RunHelpMacro(std::string_view macro) {
 }
 
 void ContextIDs::Request(const std::string& file, std::uint32_t command, HelpData data) {
-    bridge_.WinHelpA(file, command, std::move(data));
+    bridge_.WinHelpA(helpOwner, file, command, std::move(data));
 }
 
 }  // namespace slidora::help

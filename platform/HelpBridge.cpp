@@ -11,7 +11,7 @@ HelpBridge::HelpBridge(HelpTransport& transport) : transport_(transport) {}
 
 HelpBridge::~HelpBridge() = default;
 
-bool HelpBridge::WinHelpA(const std::string& file, std::uint32_t command, HelpData data) {
+bool HelpBridge::WinHelpA(std::uint32_t /*owner*/, const std::string& file, std::uint32_t command, HelpData data) {
     // Only the release of the viewer makes sense without a help file.
     if (file.empty() && command != HELP_QUIT) return false;
     const auto* bytes = std::get_if<std::string>(&data);

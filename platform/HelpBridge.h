@@ -34,7 +34,9 @@ public:
     // Hands the request over and returns at once. True when it was handed
     // over; false for a request without a help file (nothing to show) or
     // with a path or text too long for the viewer to take.
-    bool WinHelpA(const std::string& file, std::uint32_t command, HelpData data);
+    // The owner window is part of the call as the game makes it; our viewer
+    // opens windows of its own and has no use for it, so it goes no further.
+    bool WinHelpA(std::uint32_t owner, const std::string& file, std::uint32_t command, HelpData data);
 
     void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
     const std::string& HelpFile() const { return helpFile_; }

@@ -12,8 +12,10 @@ namespace slidora::platform {
 void InstallHelpContext(QWidget& window, std::int32_t contextId, HelpBridge& bridge) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), &window);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, &window, [contextId, &bridge] {
-        bridge.WinHelpA(bridge.HelpFile(), HELP_CONTEXT, static_cast<std::uint32_t>(contextId));
+    QObject::connect(shortcut, &QShortcut::activated, &window, [&window, contextId, &bridge] {
+        // The window the key was pressed in names itself as the owner.
+        const auto owner = static_cast<std::uint32_t>(window.window()->winId());
+        bridge.WinHelpA(owner, bridge.HelpFile(), HELP_CONTEXT, static_cast<std::uint32_t>(contextId));
     });
 }
 

@@ -159,11 +159,11 @@ TEST_F(GameEnd, StartsNoViewerWhenHelpWasNeverOpened) {
 TEST(HelpBridgeRules, RefusesRequestsWithoutAFileOrTooLargeToCarry) {
     RecordingTransport transport;
     HelpBridge bridge(transport);
-    EXPECT_FALSE(bridge.WinHelpA("", platform::HELP_CONTEXT, 10u));
-    EXPECT_FALSE(bridge.WinHelpA(std::string(platform::kMaxHelpFileArgument + 1, 'a'), platform::HELP_CONTEXT, 10u));
-    EXPECT_FALSE(bridge.WinHelpA("/f", platform::HELP_COMMAND, std::string(platform::kMaxHelpDataBytes + 1, 'm')));
+    EXPECT_FALSE(bridge.WinHelpA(0u, "", platform::HELP_CONTEXT, 10u));
+    EXPECT_FALSE(bridge.WinHelpA(0u, std::string(platform::kMaxHelpFileArgument + 1, 'a'), platform::HELP_CONTEXT, 10u));
+    EXPECT_FALSE(bridge.WinHelpA(0u, "/f", platform::HELP_COMMAND, std::string(platform::kMaxHelpDataBytes + 1, 'm')));
     EXPECT_TRUE(transport.requests.empty());
-    EXPECT_TRUE(bridge.WinHelpA("", platform::HELP_QUIT, std::string(5, '\0')));
+    EXPECT_TRUE(bridge.WinHelpA(0u, "", platform::HELP_QUIT, std::string(5, '\0')));
     EXPECT_EQ(transport.requests.size(), 1u);
 }
 

@@ -143,15 +143,15 @@ TEST_F(ViewerProcess, ReportsMissingAndDamagedFilesByNameAndGoesOn) {
     const std::string missing = folder.filePath(QStringLiteral("nowhere/Slidora.HLP")).toStdString();
     const std::string damaged = WriteFile("Damaged.HLP", "@help T\n@topic 10 Ten\nsome *bold\n");
 
-    bridge.WinHelpA(missing, HELP_CONTEXT, 10u);
+    bridge.WinHelpA(0u, missing, HELP_CONTEXT, 10u);
     ASSERT_TRUE(WaitForReport(QStringLiteral("message Cannot find the help file \"%1\".").arg(QString::fromStdString(missing))));
 
-    bridge.WinHelpA(damaged, HELP_CONTEXT, 10u);
+    bridge.WinHelpA(0u, damaged, HELP_CONTEXT, 10u);
     ASSERT_TRUE(WaitForReport(QStringLiteral("message The help file \"%1\" is damaged: "
                                              "line 3: bold text (*) is not closed on this line.")
                                   .arg(QString::fromStdString(damaged))));
 
-    bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, 250u);
+    bridge.WinHelpA(0u, SLIDORA_HELP_FILE, HELP_CONTEXT, 250u);
     EXPECT_TRUE(WaitForReport(QStringLiteral("show main 1 250 You Win!!")));
     EXPECT_TRUE(transport.ViewerRunning());
 }
@@ -185,8 +185,8 @@ TEST_F(ViewerProcess, HostileHelpFilesCostTheViewerNothing) {
     for (const auto& c : cases) {
         const std::string damaged =
             WriteFile("Hostile.HLP", "@help Hostile\n@topic 1 One\nSee [this](" + c.target.toUtf8() + ").\n");
-        bridge.WinHelpA(damaged, HELP_CONTEXT, 1u);
-        bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, c.next);
+        bridge.WinHelpA(0u, damaged, HELP_CONTEXT, 1u);
+        bridge.WinHelpA(0u, SLIDORA_HELP_FILE, HELP_CONTEXT, c.next);
         const QString message =
             QStringLiteral("message The help file \"%1\" is damaged: line 3: bad link target \"%2\"")
                 .arg(QString::fromStdString(damaged), c.target);
@@ -203,7 +203,7 @@ TEST_F(ViewerProcess, AMissingViewerProgramCostsOneLineOnStandardError) {
     HelpViewerProcess transport({QStringLiteral("/nonexistent/slidora-help"), {}, report});
     HelpBridge bridge(transport);
     testing::internal::CaptureStderr();
-    for (std::uint32_t topic : {10u, 20u, 250u}) bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, topic);
+    for (std::uint32_t topic : {10u, 20u, 250u}) bridge.WinHelpA(0u, SLIDORA_HELP_FILE, HELP_CONTEXT, topic);
     QCoreApplication::processEvents();
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(transport.ViewerRunning());
@@ -216,7 +216,7 @@ TEST_F(ViewerProcess, TheViewerEndsWithItsGame) {
     {
         HelpViewerProcess transport(Launch());
         HelpBridge bridge(transport);
-        bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+        bridge.WinHelpA(0u, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
         ASSERT_TRUE(WaitForReport(QStringLiteral("show main 1 10 How to Play")));
         viewer = transport.ViewerProcessId();
         ASSERT_GT(viewer, 0);
@@ -251,9 +251,9 @@ TEST_F(ViewerProcess, AViewerThatIgnoresQuitIsNotLeftBehind) {
         HelpViewerProcess transport(FakeViewer("stubborn-viewer", "exec sleep 60\n"));
         HelpBridge bridge(transport);
         for (int round = 0; round < 2; ++round) {
-            bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+            bridge.WinHelpA(0u, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
             viewers.push_back(transport.ViewerProcessId());
-            bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_QUIT, std::string(5, '\0'));
+            bridge.WinHelpA(0u, SLIDORA_HELP_FILE, HELP_QUIT, std::string(5, '\0'));
             EXPECT_FALSE(transport.ViewerRunning());
         }
         ASSERT_TRUE(std::all_of(viewers.begin(), viewers.end(), [](qint64 pid) { return pid > 0; }));
@@ -267,7 +267,7 @@ TEST_F(ViewerProcess, AViewerThatIgnoresQuitIsNotLeftBehind) {
 TEST_F(ViewerProcess, AViewerThatStopsReadingCostsTheGameNothingAndTheNextRequestStartsAnother) {
     HelpViewerProcess transport(FakeViewer("leaving-viewer", "exec <&-\nexec sleep 1\n"));
     HelpBridge bridge(transport);
-    bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+    bridge.WinHelpA(0u, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
     const qint64 first = transport.ViewerProcessId();
     ASSERT_GT(first, 0);
     ASSERT_TRUE(WaitUntil([&] { return !QFile::exists(QStringLiteral("/proc/%1/fd/0").arg(first)); }));
@@ -276,14 +276,14 @@ TEST_F(ViewerProcess, AViewerThatStopsReadingCostsTheGameNothingAndTheNextReques
     // of the broken pipe, nor complain.
     testing::internal::CaptureStderr();
     for (std::uint32_t topic : {20u, 60u, 250u}) {
-        bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, topic);
+        bridge.WinHelpA(0u, SLIDORA_HELP_FILE, HELP_CONTEXT, topic);
         QTest::qWait(20);
     }
     const bool gone = WaitUntil([&] { return !transport.ViewerRunning(); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_TRUE(gone);
 
-    bridge.WinHelpA(SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+    bridge.WinHelpA(0u, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
     EXPECT_TRUE(transport.ViewerRunning());
     EXPECT_NE(transport.ViewerProcessId(), first);
 }
