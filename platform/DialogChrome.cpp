@@ -12,23 +12,12 @@
 #include <QScrollBar>
 #include <QShowEvent>
 
-#include <cmath>
 
 namespace slidora::platform {
 
 namespace {
 
-// Round to the nearest whole number, a half going to the even neighbour,
-// whatever the floating-point rounding mode.
-double RoundHalfEven(double value) {
-    const double lower = std::floor(value);
-    const double fraction = value - lower;
-    if (fraction < 0.5) return lower;
-    if (fraction > 0.5) return lower + 1;
-    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
-}
-
-double CentreTwips(double screenTwips, double windowTwips, Centring rule) {
+double CentreTwips(int screenTwips, int windowTwips, Centring rule) {
     return rule == Centring::KeepHalfTwips ? CentreKeepingHalfTwips(screenTwips, windowTwips)
                                            : CentreOnWholeTwips(screenTwips, windowTwips);
 }
@@ -71,12 +60,9 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
 
 }  // namespace
 
-double CentreKeepingHalfTwips(double screenTwips, double windowTwips) { return (screenTwips - windowTwips) / 2; }
+double CentreKeepingHalfTwips(int screenTwips, int windowTwips) { return (screenTwips - windowTwips) / 2.0; }
 
-double CentreOnWholeTwips(double screenTwips, double windowTwips) {
-    const auto whole = static_cast<long long>(RoundHalfEven(screenTwips - windowTwips));
-    return static_cast<double>(whole / 2);  // integer division cuts towards zero
-}
+int CentreOnWholeTwips(int screenTwips, int windowTwips) { return (screenTwips - windowTwips) / 2; }
 
 QPoint CentredFramePosition(const QRect& screenPixels, QSize framePixels, Centring rule) {
     const double top = CentreTwips(PixelsToTwips(screenPixels.height()), PixelsToTwips(framePixels.height()), rule);

@@ -20,12 +20,13 @@ class WindowCentring;
 // (frame) size. Sizes are in twips; the results are the frame's offsets
 // from the screen's corner, in twips.
 
-// (screen - window) / 2, halves kept: 4447.5 stands.
-double CentreKeepingHalfTwips(double screenTwips, double windowTwips);
+// Screens and frames measure whole pixels, so their twips are whole too.
 
-// (screen - window) rounded to a whole twip, half to even, then halved in
-// whole numbers with the remainder dropped (towards zero).
-double CentreOnWholeTwips(double screenTwips, double windowTwips);
+// (screen - window) / 2, halves kept: 4447.5 stands.
+double CentreKeepingHalfTwips(int screenTwips, int windowTwips);
+
+// (screen - window) halved in whole numbers, the remainder dropped (towards zero).
+int CentreOnWholeTwips(int screenTwips, int windowTwips);
 
 enum class Centring { KeepHalfTwips, WholeTwips };
 

@@ -33,8 +33,6 @@ inline constexpr unsigned SND_MEMORY = 0x0004;  // `sound` is a WAVE image in me
 // plays are skipped for now: a later play looks again, at most once every
 // kSearchInterval, so sound comes back when the server does.
 class SoundPlayer : public QObject {
-    Q_OBJECT
-
 public:
     enum class Output { NotLookedFor, LookingFor, Ready, Unavailable, NoModule };
     static constexpr std::chrono::milliseconds kSearchInterval{2000};

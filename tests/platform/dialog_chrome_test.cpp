@@ -34,28 +34,23 @@ using ui::frmOptions;
 using ui::frmWinGame;
 
 struct CentringCase {
-    double screen;
-    double window;
+    int screen;
+    int window;
     double keepingHalves;
-    double onWholeTwips;
+    int onWholeTwips;
 };
 
 TEST(DialogCentring, BothRulesOnTwips) {
     const CentringCase cases[] = {
         {11520, 4800, 3360, 3360},      // even difference: both rules agree
         {11520, 4815, 3352.5, 3352},    // odd difference: a half twip kept, or dropped
-        {100.5, 0, 50.25, 50},          // 100.5 rounds to the even 100
-        {101.5, 0, 50.75, 51},          // 101.5 rounds to the even 102
-        {7.5, 0, 3.75, 4},              // 7.5 -> 8
-        {6.5, 0, 3.25, 3},              // 6.5 -> 6
-        {9.4999, 0, 4.74995, 4},        // below a half rounds down
         {4800, 4815, -7.5, -7},         // a dialog wider than the screen: cut towards zero
-        {4800, 4821.5, -10.75, -11},    // -21.5 -> -22 -> -11
+        {4800, 4830, -15, -15},
     };
     for (const CentringCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen << " - " << c.window);
         EXPECT_DOUBLE_EQ(CentreKeepingHalfTwips(c.screen, c.window), c.keepingHalves);
-        EXPECT_DOUBLE_EQ(CentreOnWholeTwips(c.screen, c.window), c.onWholeTwips);
+        EXPECT_EQ(CentreOnWholeTwips(c.screen, c.window), c.onWholeTwips);
     }
 }
 
