@@ -1,6 +1,7 @@
 #include "Board.h"
 
 #include "Noise.h"
+#include "Random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,11 +39,11 @@ std::vector<Rgb> boardPalette() {
 class BoardWood {
 public:
     BoardWood() : grain_(0xB0A4D), drift_(0x5EED), streakNoise_(0xD1A6) {
-        Pcg32 random(0x57EA4);
+        slidora::resources::Random random(0x57EA4);
         for (auto& streak : streaks_) {
-            streak.offset = random.range(-330.0, 330.0);
-            streak.width = random.range(1.8, 4.0);
-            streak.strength = random.range(0.35, 0.55);
+            streak.offset = random.between(-330.0, 330.0);
+            streak.width = random.between(1.8, 4.0);
+            streak.strength = random.between(0.35, 0.55);
         }
     }
 

@@ -1,38 +1,20 @@
 #include "Noise.h"
 
+#include "Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace artgen {
 
-Pcg32::Pcg32(std::uint64_t seed, std::uint64_t stream) : increment_((stream << 1u) | 1u) {
-    next();
-    state_ += seed;
-    next();
-}
-
-std::uint32_t Pcg32::next() {
-    const std::uint64_t old = state_;
-    state_ = old * 6364136223846793005ULL + increment_;
-    const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
-    const auto rotation = static_cast<std::uint32_t>(old >> 59u);
-    return (xorshifted >> rotation) | (xorshifted << ((32u - rotation) & 31u));
-}
-
-double Pcg32::uniform() { return next() / 4294967296.0; }
-
-double Pcg32::range(double low, double high) { return low + (high - low) * uniform(); }
-
-int Pcg32::below(int bound) { return static_cast<int>(uniform() * bound); }
-
 GradientNoise::GradientNoise(std::uint64_t seed) {
-    Pcg32 random(seed, 7);
+    slidora::resources::Random random(seed);
     std::array<std::uint8_t, 256> order{};
     for (int i = 0; i < 256; ++i) order[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
     for (int i = 255; i > 0; --i) std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(random.below(i + 1))]);
     for (std::size_t i = 0; i < 512; ++i) permutation_[i] = order[i & 255];
-    for (auto& a : angle_) a = random.range(0.0, 2.0 * std::numbers::pi);
+    for (auto& a : angle_) a = random.between(0.0, 2.0 * std::numbers::pi);
 }
 
 namespace {
