@@ -2,6 +2,7 @@
 
 #include "Noise.h"
 #include "Random.h"
+#include "Tones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +26,7 @@ std::vector<Rgb> boardPalette() {
     std::vector<Rgb> palette{outerBlack, nearBlack, fieldGreen};
     for (int i = 0; i < woodShades; ++i) {
         const double t = static_cast<double>(i) / (woodShades - 1);
-        auto channel = [t](std::uint8_t dark, std::uint8_t light) {
-            return static_cast<std::uint8_t>(std::lround(mix(dark, light, t)));
-        };
-        palette.push_back({channel(darkWood.r, lightWood.r), channel(darkWood.g, lightWood.g),
-                           channel(darkWood.b, lightWood.b)});
+        palette.push_back(toRgb(mix(toColour(darkWood), toColour(lightWood), t)));
     }
     return palette;
 }

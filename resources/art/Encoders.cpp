@@ -3,7 +3,6 @@
 #include "BmpFile.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace artgen {
 namespace {
@@ -107,15 +106,6 @@ std::vector<std::uint8_t> encodeIco4(const Icon16& icon) {
         }
     }
     return out;
-}
-
-bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
 }
 
 }  // namespace artgen

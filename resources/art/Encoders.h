@@ -9,7 +9,6 @@
 #include <QImage>
 
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 namespace artgen {
@@ -18,8 +17,5 @@ namespace artgen {
 QImage toQImage(const IndexedImage& image);
 
 std::vector<std::uint8_t> encodeIco4(const Icon16& icon);
-
-// Writes bytes to path, creating its folder; false when it cannot.
-bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace artgen

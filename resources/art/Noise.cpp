@@ -40,11 +40,15 @@ double GradientNoise::at(double x, double y) const {
     return std::clamp(mix(top, bottom, v) * 1.41, -1.0, 1.0);
 }
 
-double GradientNoise::fbm(double x, double y, int octaves, double gain) const {
+namespace {
+
+// Sum of `octaves` layers, each twice the frequency and `gain` the weight of
+// the one before, divided by the total weight. `layer(frequency, octave)`.
+template <typename Layer>
+double layered(int octaves, double gain, Layer layer) {
     double sum = 0, weight = 1, total = 0, frequency = 1;
     for (int octave = 0; octave < octaves; ++octave) {
-        // Each octave shifted so that lattice points do not line up.
-        sum += weight * at(x * frequency + 17.3 * octave, y * frequency - 9.1 * octave);
+        sum += weight * layer(frequency, octave);
         total += weight;
         weight *= gain;
         frequency *= 2;
@@ -52,15 +56,19 @@ double GradientNoise::fbm(double x, double y, int octaves, double gain) const {
     return sum / total;
 }
 
-double GradientNoise::turbulence(double x, double y, int octaves, double gain) const {
-    double sum = 0, weight = 1, total = 0, frequency = 1;
-    for (int octave = 0; octave < octaves; ++octave) {
-        sum += weight * std::abs(at(x * frequency + 31.7 * octave, y * frequency + 5.3 * octave));
-        total += weight;
-        weight *= gain;
-        frequency *= 2;
-    }
-    return sum / total;
+}  // namespace
+
+double GradientNoise::fbm(double x, double y, int octaves, double gain) const {
+    // Each octave shifted so that lattice points do not line up.
+    return layered(octaves, gain, [&](double frequency, int octave) {
+        return at(x * frequency + 17.3 * octave, y * frequency - 9.1 * octave);
+    });
+}
+
+double GradientNoise::turbulence(double x, double y, int octaves) const {
+    return layered(octaves, 0.5, [&](double frequency, int octave) {
+        return std::abs(at(x * frequency + 31.7 * octave, y * frequency + 5.3 * octave));
+    });
 }
 
 double smoothstep(double edge0, double edge1, double x) {

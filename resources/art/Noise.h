@@ -15,8 +15,8 @@ public:
     // Sum of `octaves` layers, each twice the frequency and `gain` the weight
     // of the one before; normalised to about [-1, 1].
     double fbm(double x, double y, int octaves, double gain = 0.5) const;
-    // Like fbm, but of absolute values: creased, in about [0, 1].
-    double turbulence(double x, double y, int octaves, double gain = 0.5) const;
+    // Like fbm with gain 0.5, but of absolute values: creased, in about [0, 1].
+    double turbulence(double x, double y, int octaves) const;
 
 private:
     std::array<std::uint8_t, 512> permutation_{};

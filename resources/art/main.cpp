@@ -9,6 +9,7 @@
 #include "Pieces.h"
 
 #include "BmpFile.h"
+#include "WriteFile.h"
 
 #include <array>
 #include <cstdio>
@@ -55,7 +56,7 @@ bool writePictures(const std::filesystem::path& out, const Scale& scale) {
 }
 
 bool writeAll(const std::filesystem::path& out) {
-    using artgen::writeFile;
+    using slidora::resources::writeFile;
     bool ok = true;
     for (const Scale& scale : scales) ok &= writePictures(out, scale);
 

@@ -4,12 +4,12 @@
 // Everything comes from the shared engine with a fixed seed, so every build
 // writes the same bytes.
 #include "Random.h"
+#include "WriteFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <numbers>
 #include <string_view>
@@ -18,6 +18,7 @@
 namespace {
 
 using slidora::resources::Random;
+using slidora::resources::writeFile;
 
 using Samples = std::vector<double>;
 
@@ -264,12 +265,6 @@ std::vector<std::uint8_t> RiffWave(const Samples& s, int rate, int bits) {
     return b;
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,13 +273,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir = std::filesystem::path(argv[1]) / "res" / "wave";
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
     Random random(0x51D0'2A5E'C0FF'EEull);
     const Samples win = SynthesiseApplause(random);
     const Samples move = SynthesiseSlide(random);
-    if (!WriteFile(dir / "101.wav", RiffWave(win, kWinRate, 8)) ||
-        !WriteFile(dir / "102.wav", RiffWave(move, kMoveRate, 16))) {
+    if (!writeFile(dir / "101.wav", RiffWave(win, kWinRate, 8)) ||
+        !writeFile(dir / "102.wav", RiffWave(move, kMoveRate, 16))) {
         std::cerr << "slidora_soundgen: cannot write to " << dir << "\n";
         return 1;
     }
