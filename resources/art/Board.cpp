@@ -1,6 +1,8 @@
 #include "Board.h"
 
 #include "Noise.h"
+#include "Random.h"
+#include "Tones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +26,7 @@ std::vector<Rgb> boardPalette() {
     std::vector<Rgb> palette{outerBlack, nearBlack, fieldGreen};
     for (int i = 0; i < woodShades; ++i) {
         const double t = static_cast<double>(i) / (woodShades - 1);
-        auto channel = [t](std::uint8_t dark, std::uint8_t light) {
-            return static_cast<std::uint8_t>(std::lround(mix(dark, light, t)));
-        };
-        palette.push_back({channel(darkWood.r, lightWood.r), channel(darkWood.g, lightWood.g),
-                           channel(darkWood.b, lightWood.b)});
+        palette.push_back(toRgb(mix(toColour(darkWood), toColour(lightWood), t)));
     }
     return palette;
 }
@@ -38,11 +36,11 @@ std::vector<Rgb> boardPalette() {
 class BoardWood {
 public:
     BoardWood() : grain_(0xB0A4D), drift_(0x5EED), streakNoise_(0xD1A6) {
-        Pcg32 random(0x57EA4);
+        slidora::resources::Random random(0x57EA4);
         for (auto& streak : streaks_) {
-            streak.offset = random.range(-330.0, 330.0);
-            streak.width = random.range(1.8, 4.0);
-            streak.strength = random.range(0.35, 0.55);
+            streak.offset = random.between(-330.0, 330.0);
+            streak.width = random.between(1.8, 4.0);
+            streak.strength = random.between(0.35, 0.55);
         }
     }
 

@@ -1,6 +1,8 @@
 #include "Encoders.h"
 
-#include <fstream>
+#include "BmpFile.h"
+
+#include <algorithm>
 
 namespace artgen {
 namespace {
@@ -17,10 +19,9 @@ void put32(Bytes& out, std::uint32_t value) {
     put16(out, value >> 16);
 }
 
-constexpr std::uint32_t fileHeaderSize = 14;
 constexpr std::uint32_t infoHeaderSize = 40;
 
-// BITMAPINFOHEADER; height is given as stored (an icon doubles it for the mask).
+// BITMAPINFOHEADER; the height is given as stored, doubled for the mask.
 void putInfoHeader(Bytes& out, int width, int storedHeight, int bitsPerPixel,
                    std::uint32_t imageSize, std::uint32_t coloursUsed) {
     put32(out, infoHeaderSize);
@@ -56,26 +57,13 @@ constexpr std::array<Rgb, 16> standardPalette{{
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeBmp8(const IndexedImage& image) {
-    const std::uint32_t stride = rowStride(image.width, 8);
-    const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(image.height);
-    const std::uint32_t pixelOffset = fileHeaderSize + infoHeaderSize + 256 * 4;
-
-    Bytes out;
-    out.reserve(pixelOffset + imageSize);
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, pixelOffset + imageSize);
-    put32(out, 0);
-    put32(out, pixelOffset);
-    putInfoHeader(out, image.width, image.height, 8, imageSize, 256);
-    for (std::size_t i = 0; i < 256; ++i)
-        putPaletteEntry(out, i < image.palette.size() ? image.palette[i] : Rgb{});
-    for (int y = image.height - 1; y >= 0; --y) {
-        for (int x = 0; x < image.width; ++x) out.push_back(image.at(x, y));
-        for (auto pad = static_cast<std::uint32_t>(image.width); pad < stride; ++pad) out.push_back(0);
-    }
-    return out;
+QImage toQImage(const IndexedImage& image) {
+    QList<QRgb> colours;
+    for (const Rgb colour : image.palette) colours.push_back(qRgb(colour.r, colour.g, colour.b));
+    QImage picture = slidora::resources::blankIndexedImage(QSize(image.width, image.height), colours);
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y * image.width), image.width, picture.scanLine(y));
+    return picture;
 }
 
 std::vector<std::uint8_t> encodeIco4(const Icon16& icon) {
@@ -118,15 +106,6 @@ std::vector<std::uint8_t> encodeIco4(const Icon16& icon) {
         }
     }
     return out;
-}
-
-bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
 }
 
 }  // namespace artgen

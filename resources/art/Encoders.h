@@ -1,19 +1,21 @@
 #pragma once
-// Windows BMP (8 bits per pixel, 256-entry palette) and ICO (one 32 x 32
-// 4-bit image with an AND mask) encoders.
+// From our picture containers to files: a picture becomes a Qt image for
+// Qt's BMP writer; an icon is encoded here as ICO (one 32 x 32 4-bit image
+// with an AND mask), which Qt's ICO writer cannot write (it writes 32 bits
+// per pixel only).
 
 #include "Image.h"
 
+#include <QImage>
+
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 namespace artgen {
 
-std::vector<std::uint8_t> encodeBmp8(const IndexedImage& image);
-std::vector<std::uint8_t> encodeIco4(const Icon16& icon);
+// Format_Indexed8 with a 256-entry colour table, unused entries black.
+QImage toQImage(const IndexedImage& image);
 
-// Writes bytes to path, creating its folder; false when it cannot.
-bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> encodeIco4(const Icon16& icon);
 
 }  // namespace artgen

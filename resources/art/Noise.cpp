@@ -1,38 +1,20 @@
 #include "Noise.h"
 
+#include "Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace artgen {
 
-Pcg32::Pcg32(std::uint64_t seed, std::uint64_t stream) : increment_((stream << 1u) | 1u) {
-    next();
-    state_ += seed;
-    next();
-}
-
-std::uint32_t Pcg32::next() {
-    const std::uint64_t old = state_;
-    state_ = old * 6364136223846793005ULL + increment_;
-    const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
-    const auto rotation = static_cast<std::uint32_t>(old >> 59u);
-    return (xorshifted >> rotation) | (xorshifted << ((32u - rotation) & 31u));
-}
-
-double Pcg32::uniform() { return next() / 4294967296.0; }
-
-double Pcg32::range(double low, double high) { return low + (high - low) * uniform(); }
-
-int Pcg32::below(int bound) { return static_cast<int>(uniform() * bound); }
-
 GradientNoise::GradientNoise(std::uint64_t seed) {
-    Pcg32 random(seed, 7);
+    slidora::resources::Random random(seed);
     std::array<std::uint8_t, 256> order{};
     for (int i = 0; i < 256; ++i) order[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
     for (int i = 255; i > 0; --i) std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(random.below(i + 1))]);
     for (std::size_t i = 0; i < 512; ++i) permutation_[i] = order[i & 255];
-    for (auto& a : angle_) a = random.range(0.0, 2.0 * std::numbers::pi);
+    for (auto& a : angle_) a = random.between(0.0, 2.0 * std::numbers::pi);
 }
 
 namespace {
@@ -58,11 +40,15 @@ double GradientNoise::at(double x, double y) const {
     return std::clamp(mix(top, bottom, v) * 1.41, -1.0, 1.0);
 }
 
-double GradientNoise::fbm(double x, double y, int octaves, double gain) const {
+namespace {
+
+// Sum of `octaves` layers, each twice the frequency and `gain` the weight of
+// the one before, divided by the total weight. `layer(frequency, octave)`.
+template <typename Layer>
+double layered(int octaves, double gain, Layer layer) {
     double sum = 0, weight = 1, total = 0, frequency = 1;
     for (int octave = 0; octave < octaves; ++octave) {
-        // Each octave shifted so that lattice points do not line up.
-        sum += weight * at(x * frequency + 17.3 * octave, y * frequency - 9.1 * octave);
+        sum += weight * layer(frequency, octave);
         total += weight;
         weight *= gain;
         frequency *= 2;
@@ -70,15 +56,19 @@ double GradientNoise::fbm(double x, double y, int octaves, double gain) const {
     return sum / total;
 }
 
-double GradientNoise::turbulence(double x, double y, int octaves, double gain) const {
-    double sum = 0, weight = 1, total = 0, frequency = 1;
-    for (int octave = 0; octave < octaves; ++octave) {
-        sum += weight * std::abs(at(x * frequency + 31.7 * octave, y * frequency + 5.3 * octave));
-        total += weight;
-        weight *= gain;
-        frequency *= 2;
-    }
-    return sum / total;
+}  // namespace
+
+double GradientNoise::fbm(double x, double y, int octaves, double gain) const {
+    // Each octave shifted so that lattice points do not line up.
+    return layered(octaves, gain, [&](double frequency, int octave) {
+        return at(x * frequency + 17.3 * octave, y * frequency - 9.1 * octave);
+    });
+}
+
+double GradientNoise::turbulence(double x, double y, int octaves) const {
+    return layered(octaves, 0.5, [&](double frequency, int octave) {
+        return std::abs(at(x * frequency + 31.7 * octave, y * frequency + 5.3 * octave));
+    });
 }
 
 double smoothstep(double edge0, double edge1, double x) {

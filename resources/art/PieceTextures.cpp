@@ -36,13 +36,13 @@ double fibres(const Noises& n, double x, double y, double scale = 1.0) {
 }
 
 // Open pores: short dark flecks drawn out along the grain, 0 to 1.
-double pores(const Noises& n, double x, double y, double amount = 1.0) {
-    return amount * smoothstep(0.45, 0.75, n.detail.at(x * 0.22 + 50.0, y * 1.3));
+double pores(const Noises& n, double x, double y) {
+    return smoothstep(0.45, 0.75, n.detail.at(x * 0.22 + 50.0, y * 1.3));
 }
 
 // Distance of (x, y) from the heart of a log whose axis runs along the bar
 // at depth `depth(x)` below the surface: its rings cut the surface in arches.
-double ringRadius(double y, double depth, double across = 1.0) {
+double ringRadius(double y, double depth, double across) {
     const double dy = (y - midThickness) * across;
     return std::sqrt(dy * dy + depth * depth);
 }

@@ -8,6 +8,9 @@
 #include "Icons.h"
 #include "Pieces.h"
 
+#include "BmpFile.h"
+#include "WriteFile.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -33,24 +36,27 @@ std::vector<artgen::IndexedImage> drawPieces(int scale) {
     return pieces;
 }
 
+bool writeBmp(const std::filesystem::path& path, const artgen::IndexedImage& picture) {
+    return slidora::resources::saveIndexedBmp(artgen::toQImage(picture), QString::fromStdString(path.string()));
+}
+
 bool writePictures(const std::filesystem::path& out, const Scale& scale) {
-    using artgen::writeFile;
     bool ok = true;
     const auto bitmaps = out / "res" / "bitmap";
     auto bitmapPath = [&](int id) { return bitmaps / (std::to_string(id) + scale.suffix + ".bmp"); };
     const std::vector<artgen::IndexedImage> pieces = drawPieces(scale.factor);
     for (int index = 0; index < artgen::pieceCount; ++index) {
         const artgen::IndexedImage& lying = pieces[static_cast<std::size_t>(index)];
-        ok &= writeFile(bitmapPath(101 + index), artgen::encodeBmp8(lying));
-        if (index > 0) ok &= writeFile(bitmapPath(201 + index), artgen::encodeBmp8(artgen::turnCounterClockwise(lying)));
+        ok &= writeBmp(bitmapPath(101 + index), lying);
+        if (index > 0) ok &= writeBmp(bitmapPath(201 + index), artgen::turnCounterClockwise(lying));
     }
     const auto board = out / "res" / "picture" / (std::string("board") + scale.suffix + ".bmp");
-    ok &= writeFile(board, artgen::encodeBmp8(artgen::drawBoard(scale.factor)));
+    ok &= writeBmp(board, artgen::drawBoard(scale.factor));
     return ok;
 }
 
 bool writeAll(const std::filesystem::path& out) {
-    using artgen::writeFile;
+    using slidora::resources::writeFile;
     bool ok = true;
     for (const Scale& scale : scales) ok &= writePictures(out, scale);
 

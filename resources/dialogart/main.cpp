@@ -7,8 +7,9 @@
 #include "Artwork.h"
 #include "IndexedBitmap.h"
 
+#include "BmpFile.h"
+
 #include <QDir>
-#include <QSaveFile>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -21,14 +22,7 @@ namespace {
 using namespace slidora::dialogart;
 
 bool writeBmp(const QString& path, const QImage& picture, std::span<const QRgb> keyColours) {
-    const std::vector<std::uint8_t> bytes = encodeBmp8(reduceToPalette(picture, keyColours));
-    // All or nothing, so an interrupted build never leaves half a picture.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const auto size = static_cast<qint64>(bytes.size());
-    return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size && file.commit();
+    return slidora::resources::saveIndexedBmp(reduceToPalette(picture, keyColours), path);
 }
 
 struct Scale {

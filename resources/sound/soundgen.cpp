@@ -1,13 +1,15 @@
 // Synthesises the game's two sounds and writes them as RIFF WAVE files:
 //   <outdir>/res/wave/101.wav  the win sound: a small crowd applauding
 //   <outdir>/res/wave/102.wav  the move sound: a block sliding on felt
-// Everything comes from one fixed-seed generator, so every build writes the
-// same bytes.
+// Everything comes from the shared engine with a fixed seed, so every build
+// writes the same bytes.
+#include "Random.h"
+#include "WriteFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <numbers>
 #include <string_view>
@@ -15,26 +17,8 @@
 
 namespace {
 
-// splitmix64: small, fast and identical on every platform.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // Uniform in [0, 1).
-    double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-    double Between(double low, double high) { return low + (high - low) * Unit(); }
-    // Uniform in [-1, 1).
-    double Noise() { return 2.0 * Unit() - 1.0; }
-
-private:
-    std::uint64_t state_;
-};
+using slidora::resources::Random;
+using slidora::resources::writeFile;
 
 using Samples = std::vector<double>;
 
@@ -128,25 +112,25 @@ constexpr double kWinFade = 0.15;
 // One clap: a burst of coloured noise with a sharp attack and a fast decay.
 void AddClap(Samples& out, Random& random, int start, double loudness) {
     const double rate = kWinRate;
-    LowPass body{PoleFor(random.Between(900.0, 3000.0), rate)};
-    HighPass thin{PoleFor(random.Between(150.0, 600.0), rate)};
-    const double attack = random.Between(0.0008, 0.002) * rate;
-    const double decay = random.Between(0.006, 0.016) * rate;
+    LowPass body{PoleFor(random.between(900.0, 3000.0), rate)};
+    HighPass thin{PoleFor(random.between(150.0, 600.0), rate)};
+    const double attack = random.between(0.0008, 0.002) * rate;
+    const double decay = random.between(0.006, 0.016) * rate;
     const int length = static_cast<int>(decay * 7.0);
     for (int i = 0; i < length && start + i < kWinSamples; ++i) {
         const double rise = std::min(1.0, i / attack);
         const double envelope = rise * std::exp(-i / decay);
-        out[static_cast<std::size_t>(start + i)] += loudness * envelope * thin(body(random.Noise()));
+        out[static_cast<std::size_t>(start + i)] += loudness * envelope * thin(body(random.between(-1.0, 1.0)));
     }
 }
 
 // Each clapper claps at a steady pace of their own, never exactly on time.
 void AddClapper(Samples& out, Random& random, double firstClap, double endSeconds, double loudness) {
-    const double period = random.Between(0.18, 0.32);
+    const double period = random.between(0.18, 0.32);
     double t = firstClap;
     while (t < endSeconds) {
-        AddClap(out, random, static_cast<int>(t * kWinRate), loudness * random.Between(0.6, 1.0));
-        t += period * random.Between(0.8, 1.2);
+        AddClap(out, random, static_cast<int>(t * kWinRate), loudness * random.between(0.6, 1.0));
+        t += period * random.between(0.8, 1.2);
     }
 }
 
@@ -157,12 +141,12 @@ Samples SynthesiseApplause(Random& random) {
     constexpr int kNearClappers = 14;
     AddClapper(out, random, 0.0, duration, 1.0);
     for (int c = 1; c < kNearClappers; ++c) {
-        AddClapper(out, random, random.Between(0.0, 0.25), duration, random.Between(0.35, 1.0));
+        AddClapper(out, random, random.between(0.0, 0.25), duration, random.between(0.35, 1.0));
     }
     // Further back, many softer hands fill the gaps between the near claps.
     constexpr int kFarClappers = 30;
     for (int c = 0; c < kFarClappers; ++c) {
-        AddClapper(out, random, random.Between(0.0, 0.3), duration, random.Between(0.06, 0.15));
+        AddClapper(out, random, random.between(0.0, 0.3), duration, random.between(0.06, 0.15));
     }
     // The crowd stops over the last 0.15 s.
     const int fadeStart = kWinSamples - static_cast<int>(kWinFade * kWinRate);
@@ -200,7 +184,7 @@ Samples Hiss(Random& random, int length) {
     LowPass felt{PoleFor(2200.0, rate)};
     HighPass air{PoleFor(200.0, rate)};
     Samples hiss(static_cast<std::size_t>(length));
-    for (double& v : hiss) v = air(felt(random.Noise()));
+    for (double& v : hiss) v = air(felt(random.between(-1.0, 1.0)));
     const double gain = 0.045 / Rms(hiss);
     const double edge = 0.012 * rate;
     for (int i = 0; i < length; ++i) {
@@ -218,7 +202,7 @@ void AddKnock(Samples& out, Random& random, int at) {
     for (int i = 0; at + i < kMoveSamples; ++i) {
         const double t = i / rate;
         const double ring = std::sin(2.0 * std::numbers::pi * 1500.0 * t) * std::exp(-t / 0.003);
-        const double tail = 0.03 * rattle(random.Noise()) * std::exp(-t / 0.04);
+        const double tail = 0.03 * rattle(random.between(-1.0, 1.0)) * std::exp(-t / 0.04);
         out[static_cast<std::size_t>(at + i)] += 0.19 * ring + tail;
     }
 }
@@ -281,12 +265,6 @@ std::vector<std::uint8_t> RiffWave(const Samples& s, int rate, int bits) {
     return b;
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -295,13 +273,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir = std::filesystem::path(argv[1]) / "res" / "wave";
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
     Random random(0x51D0'2A5E'C0FF'EEull);
     const Samples win = SynthesiseApplause(random);
     const Samples move = SynthesiseSlide(random);
-    if (!WriteFile(dir / "101.wav", RiffWave(win, kWinRate, 8)) ||
-        !WriteFile(dir / "102.wav", RiffWave(move, kMoveRate, 16))) {
+    if (!writeFile(dir / "101.wav", RiffWave(win, kWinRate, 8)) ||
+        !writeFile(dir / "102.wav", RiffWave(move, kMoveRate, 16))) {
         std::cerr << "slidora_soundgen: cannot write to " << dir << "\n";
         return 1;
     }

@@ -41,6 +41,18 @@ inline std::uint32_t field(const Bytes& bytes, std::size_t at, int size) {
     return value;
 }
 
+// Bytes of an 8-bit bottom-up BMP's row padding that are not zero. Padding
+// carries no pixels, but left unset it would differ from build to build.
+inline int nonZeroPadding(const Bytes& bytes, int width, int height) {
+    const std::size_t pixelOffset = field(bytes, 10, 4);
+    const auto stride = static_cast<std::size_t>((width + 3) / 4 * 4);
+    int found = 0;
+    for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row)
+        for (auto at = pixelOffset + row * stride + static_cast<std::size_t>(width); at < pixelOffset + (row + 1) * stride; ++at)
+            found += at >= bytes.size() || bytes[at] != 0 ? 1 : 0;
+    return found;
+}
+
 struct Rgb {
     int r = 0, g = 0, b = 0;
     friend bool operator==(const Rgb&, const Rgb&) = default;

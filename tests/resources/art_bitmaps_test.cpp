@@ -45,6 +45,7 @@ TEST(ArtBitmaps, AreEightBitBmpsWithFullPalettes) {
         EXPECT_EQ(pixelOffset, 14u + 40u + 256u * 4u);
         const auto stride = static_cast<std::uint32_t>((bitmap.width + 3) / 4 * 4);
         EXPECT_EQ(bytes.size(), pixelOffset + stride * static_cast<std::uint32_t>(bitmap.height));
+        EXPECT_EQ(nonZeroPadding(bytes, bitmap.width, bitmap.height), 0);
 
         const QImage image = loadImage(bitmap.name);
         ASSERT_FALSE(image.isNull());
