@@ -7,12 +7,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 
 echo "== Release build"
-"$root/scripts/build.sh" "$root/build" -DSLIDORA_BUILD_TESTS=ON -DSLIDORA_BUILD_BENCHMARKS=ON
+"$root/scripts/build.sh" "$root/build" -DSLIDORA_WERROR=ON -DSLIDORA_BUILD_TESTS=ON -DSLIDORA_BUILD_BENCHMARKS=ON
 (cd "$root/build" && ctest --output-on-failure -j2)
 
 if [ "${SLIDORA_SKIP_SANITIZERS:-0}" != 1 ]; then
   echo "== Sanitizer build (ASan + UBSan)"
-  "$root/scripts/build.sh" "$root/build-sanitize" -DSLIDORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "$root/scripts/build.sh" "$root/build-sanitize" -DSLIDORA_WERROR=ON -DSLIDORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSLIDORA_BUILD_TESTS=ON -DSLIDORA_BUILD_BENCHMARKS=OFF
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
