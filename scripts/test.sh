@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: in the
-# Release build, and in a build with AddressSanitizer and UndefinedBehavior-
-# Sanitizer. Set SLIDORA_SKIP_SANITIZERS=1 to run only the first.
+# Installs what is missing, checks the sources' format, then builds with
+# warnings as errors and runs every test twice: in the Release build, and in
+# a build with AddressSanitizer and UndefinedBehaviorSanitizer. Set
+# SLIDORA_SKIP_SANITIZERS=1 to run only the first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+
+echo "== Format check"
+"$root/scripts/check-format.sh"
 
 echo "== Release build"
 "$root/scripts/build.sh" "$root/build" -DSLIDORA_WERROR=ON -DSLIDORA_BUILD_TESTS=ON -DSLIDORA_BUILD_BENCHMARKS=ON
