@@ -9,8 +9,8 @@
 
 namespace {
 
-using slidora::helpfile::kMaxFileBytes;
-using slidora::helpfile::ParseHelpFile;
+using slidora::help::kMaxFileBytes;
+using slidora::help::ParseHelpFile;
 
 // "@topic N T" with one word of text, numbered from 1, up to the size limit.
 std::string ManyTopics() {

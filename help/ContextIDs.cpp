@@ -23,7 +23,7 @@ HelpData Text(std::string_view text) {
 
 std::string HelpFilePath(const std::string& programFolder) {
     // Blanks here are spaces only: a tab is part of the folder's name.
-    const std::string_view trimmed = helpfile::Trim(programFolder, " ");
+    const std::string_view trimmed = help::Trim(programFolder, " ");
     const bool endsWithSeparator = !trimmed.empty() && trimmed.back() == '/';
     return programFolder + (endsWithSeparator ? "" : "/") + std::string(kHelpFileName);
 }

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         std::cerr << source.string() << ": error: cannot read the file\n";
         return 1;
     }
-    const auto result = slidora::helpfile::ParseHelpFile(*text);
+    const auto result = slidora::help::ParseHelpFile(*text);
     if (!result.file) {
         std::cerr << source.string() << ':' << result.error.line << ": error: " << result.error.message << '\n';
         return 1;

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto result = slidora::helpfile::ParseHelpFile(text);
+    const auto result = slidora::help::ParseHelpFile(text);
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     if (!result.file && (result.error.line < 0 || result.error.line > lines || result.error.message.empty())) std::abort();
     if (!result.file) return 0;

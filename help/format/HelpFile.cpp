@@ -6,7 +6,7 @@
 #include <charconv>
 #include <limits>
 
-namespace slidora::helpfile {
+namespace slidora::help {
 namespace {
 
 // Thrown inside the parser only; ParseHelpFile turns it into a ParseError.
@@ -427,4 +427,4 @@ std::string PlainText(const Topic& topic) {
     return text;
 }
 
-}  // namespace slidora::helpfile
+}  // namespace slidora::help

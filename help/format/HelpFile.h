@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace slidora::helpfile {
+namespace slidora::help {
 
 enum class LinkKind { Jump, Popup, Window };
 
@@ -94,4 +94,4 @@ bool IsWindowName(std::string_view name);
 // The topic's title and text without formatting, for searching.
 std::string PlainText(const Topic& topic);
 
-}  // namespace slidora::helpfile
+}  // namespace slidora::help

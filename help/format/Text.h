@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace slidora::helpfile {
+namespace slidora::help {
 
 // Blanks are spaces and tabs unless the caller names others.
 inline constexpr std::string_view kBlanks = " \t";
@@ -23,4 +23,4 @@ constexpr std::string_view Trim(std::string_view text, std::string_view blanks =
     return TrimEnd(TrimStart(text, blanks), blanks);
 }
 
-}  // namespace slidora::helpfile
+}  // namespace slidora::help

@@ -1,6 +1,6 @@
 #include "help/viewer/BuiltInHelp.h"
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 
 std::string_view HelpOnHelpText() {
     return R"(@help Help on Help
@@ -41,4 +41,4 @@ press Esc.
 )";
 }
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

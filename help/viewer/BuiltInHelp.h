@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 
 std::string_view HelpOnHelpText();
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

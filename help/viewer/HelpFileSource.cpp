@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 
 HelpFileSource::HelpFileSource(const QString& path) {
     const QByteArray name = path.toLocal8Bit();
@@ -61,4 +61,4 @@ QByteArray HelpFileSource::Read(std::size_t maxBytes) {
     return bytes;
 }
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 
 // What identifies one version of a file: when none of it changed, what the
 // viewer made of the file before still holds.
@@ -47,4 +47,4 @@ private:
     QString error_;
 };
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

@@ -7,7 +7,7 @@
 #include <QCursor>
 #include <QMessageBox>
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 namespace {
 
 using platform::HelpRequest;
@@ -16,7 +16,7 @@ const QString kViewerTitle = QStringLiteral("Slidora Help");
 const QString kMainWindow = QStringLiteral("main");
 
 DocumentPtr BuiltInDocument() {
-    auto parsed = helpfile::ParseHelpFile(HelpOnHelpText());
+    auto parsed = help::ParseHelpFile(HelpOnHelpText());
     auto document = std::make_shared<Document>();
     if (parsed.file) document->file = std::move(*parsed.file);
     return document;
@@ -32,7 +32,7 @@ void Present(QWidget& window) {
 
 FileArgument SplitFileArgument(const std::string& argument) {
     const auto arrow = argument.rfind('>');
-    if (arrow != std::string::npos && helpfile::IsWindowName(std::string_view(argument).substr(arrow + 1)))
+    if (arrow != std::string::npos && help::IsWindowName(std::string_view(argument).substr(arrow + 1)))
         return {QString::fromLocal8Bit(argument.substr(0, arrow)), QString::fromLatin1(argument.substr(arrow + 1))};
     return {QString::fromLocal8Bit(argument), {}};
 }
@@ -102,8 +102,8 @@ DocumentPtr HelpViewer::Read(const QString& path, HelpFileSource& source) {
     }
     damaged_.erase(path);
     // One byte past the limit, so that the parser sees a file that is too large.
-    const QByteArray bytes = source.Read(helpfile::kMaxFileBytes + 1);
-    auto parsed = helpfile::ParseHelpFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const QByteArray bytes = source.Read(help::kMaxFileBytes + 1);
+    auto parsed = help::ParseHelpFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!parsed.file) {
         const QString message =
             QStringLiteral("The help file \"%1\" is damaged: %2.").arg(path, FromUtf8(parsed.error.Describe()));
@@ -114,8 +114,8 @@ DocumentPtr HelpViewer::Read(const QString& path, HelpFileSource& source) {
     return std::make_shared<Document>(Document{path, std::move(*parsed.file), source.Stamp()});
 }
 
-const helpfile::Topic* HelpViewer::FindTopic(const DocumentPtr& document, std::uint32_t topic) {
-    const helpfile::Topic* found = document->file.FindTopic(topic);
+const help::Topic* HelpViewer::FindTopic(const DocumentPtr& document, std::uint32_t topic) {
+    const help::Topic* found = document->file.FindTopic(topic);
     if (!found)
         ShowMessage(QStringLiteral("The help file \"%1\" has no topic number %2.")
                         .arg(document->path, QString::number(topic)));
@@ -128,7 +128,7 @@ void HelpViewer::ShowContext(const DocumentPtr& document, const QString& window,
 }
 
 void HelpViewer::ShowInMain(const DocumentPtr& document, std::uint32_t topic) {
-    const helpfile::Topic* found = FindTopic(document, topic);
+    const help::Topic* found = FindTopic(document, topic);
     if (!found) return;
     MainHelpWindow& window = MainWindow();
     const bool sameTopic = current_ && current_->document == document && current_->topic == topic;
@@ -143,15 +143,15 @@ void HelpViewer::ShowInMain(const DocumentPtr& document, std::uint32_t topic) {
 }
 
 void HelpViewer::ShowInWindow(const DocumentPtr& document, const QString& name, std::uint32_t topic) {
-    const helpfile::WindowDef* definition = document->file.FindWindow(name.toStdString());
+    const help::WindowDef* definition = document->file.FindWindow(name.toStdString());
     if (!definition)
         return ShowMessage(QStringLiteral("The help file \"%1\" has no window named %2.").arg(document->path, name));
-    const helpfile::Topic* found = FindTopic(document, topic);
+    const help::Topic* found = FindTopic(document, topic);
     if (!found) return;
     SecondarySlot& secondary = secondary_[name];
     if (!secondary.window) {
         secondary.window = std::make_unique<SecondaryHelpWindow>(
-            [this, name](const helpfile::Link& link) { Follow(secondary_[name].document, link, name); });
+            [this, name](const help::Link& link) { Follow(secondary_[name].document, link, name); });
         secondary.serial = ++windowsMade_;
     }
     secondary.document = document;
@@ -161,10 +161,10 @@ void HelpViewer::ShowInWindow(const DocumentPtr& document, const QString& name, 
 }
 
 void HelpViewer::ShowPopup(const DocumentPtr& document, std::uint32_t topic) {
-    const helpfile::Topic* found = FindTopic(document, topic);
+    const help::Topic* found = FindTopic(document, topic);
     if (!found) return;
     if (!popup_)
-        popup_ = std::make_unique<PopupTopic>([this](const helpfile::Link& link) {
+        popup_ = std::make_unique<PopupTopic>([this](const help::Link& link) {
             popup_->close();
             Follow(popupDocument_, link, kMainWindow);
         });
@@ -205,12 +205,12 @@ void HelpViewer::RunMacros(const DocumentPtr& document, std::string_view macros)
     }
 }
 
-void HelpViewer::Follow(const DocumentPtr& document, const helpfile::Link& link, const QString& fromWindow) {
+void HelpViewer::Follow(const DocumentPtr& document, const help::Link& link, const QString& fromWindow) {
     if (!document) return;
     switch (link.kind) {
-    case helpfile::LinkKind::Popup: return ShowPopup(document, link.topic);
-    case helpfile::LinkKind::Window: return ShowInWindow(document, FromUtf8(link.window), link.topic);
-    case helpfile::LinkKind::Jump: break;
+    case help::LinkKind::Popup: return ShowPopup(document, link.topic);
+    case help::LinkKind::Window: return ShowInWindow(document, FromUtf8(link.window), link.topic);
+    case help::LinkKind::Jump: break;
     }
     // A jump stays in the window it was made in.
     if (fromWindow == kMainWindow) ShowInMain(document, link.topic);
@@ -244,7 +244,7 @@ MainHelpWindow& HelpViewer::MainWindow() {
             [this] { if (const auto d = MainDocument()) ShowFinder(d); },
             [this] { Back(); },
             [this] { ShowContents(helpOnHelp_); },
-            [this](const helpfile::Link& link) { Follow(MainDocument(), link, kMainWindow); },
+            [this](const help::Link& link) { Follow(MainDocument(), link, kMainWindow); },
         });
         mainSerial_ = ++windowsMade_;
     }
@@ -257,4 +257,4 @@ void HelpViewer::Tell(const QString& line) const {
     if (report_) report_(line);
 }
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

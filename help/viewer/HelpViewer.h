@@ -19,11 +19,11 @@
 
 class QMessageBox;
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 
 struct Document {
     QString path;  // empty for the viewer's own help
-    helpfile::HelpFile file;
+    help::HelpFile file;
     FileStamp stamp;
 };
 using DocumentPtr = std::shared_ptr<const Document>;
@@ -79,7 +79,7 @@ private:
 
     DocumentPtr Load(const QString& path);
     DocumentPtr Read(const QString& path, HelpFileSource& source);
-    const helpfile::Topic* FindTopic(const DocumentPtr& document, std::uint32_t topic);
+    const help::Topic* FindTopic(const DocumentPtr& document, std::uint32_t topic);
 
     void ShowContext(const DocumentPtr& document, const QString& window, std::uint32_t topic);
     void ShowInMain(const DocumentPtr& document, std::uint32_t topic);
@@ -89,7 +89,7 @@ private:
     void ShowFinder(const DocumentPtr& document);
     void Back();
     void RunMacros(const DocumentPtr& document, std::string_view macros);
-    void Follow(const DocumentPtr& document, const helpfile::Link& link, const QString& fromWindow);
+    void Follow(const DocumentPtr& document, const help::Link& link, const QString& fromWindow);
     void ShowMessage(const QString& text);
     void Quit();
 
@@ -115,4 +115,4 @@ private:
     int windowsMade_ = 0;
 };
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

@@ -14,7 +14,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 namespace {
 
 constexpr int kMainWidth = 560;
@@ -55,7 +55,7 @@ TopicPane::TopicPane(FollowLink follow, QWidget* parent)
     layout->addWidget(browser_, 1);
 }
 
-void TopicPane::ShowTopic(const helpfile::Topic& topic) {
+void TopicPane::ShowTopic(const help::Topic& topic) {
     title_->setText(FromUtf8(topic.title));
     browser_->setHtml(TopicHtml(topic));
 }
@@ -90,7 +90,7 @@ MainHelpWindow::MainHelpWindow(Actions actions) : pane_(nullptr) {
     }
 }
 
-void MainHelpWindow::ShowTopic(const QString& fileTitle, const helpfile::Topic& topic, bool canGoBack) {
+void MainHelpWindow::ShowTopic(const QString& fileTitle, const help::Topic& topic, bool canGoBack) {
     pane_->ShowTopic(topic);
     back_->setEnabled(canGoBack);
     setWindowTitle(LiteralWindowTitle(FromUtf8(topic.title) + QStringLiteral(" - ") + fileTitle));
@@ -101,7 +101,7 @@ SecondaryHelpWindow::SecondaryHelpWindow(FollowLink follow) : pane_(new TopicPan
     layout->addWidget(pane_);
 }
 
-void SecondaryHelpWindow::ShowTopic(const helpfile::WindowDef& window, const helpfile::Topic& topic) {
+void SecondaryHelpWindow::ShowTopic(const help::WindowDef& window, const help::Topic& topic) {
     setWindowTitle(LiteralWindowTitle(FromUtf8(window.caption)));
     if (!isVisible()) resize(window.width, window.height);
     pane_->ShowTopic(topic);
@@ -117,7 +117,7 @@ PopupTopic::PopupTopic(FollowLink follow)
     pane_->Browser().setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void PopupTopic::ShowTopic(const helpfile::Topic& topic, const QPoint& at) {
+void PopupTopic::ShowTopic(const help::Topic& topic, const QPoint& at) {
     pane_->ShowTopic(topic);
     QTextDocument& document = *pane_->Browser().document();
     document.setTextWidth(kPopupWidth);
@@ -151,12 +151,12 @@ FinderDialog::FinderDialog(std::function<void(std::uint32_t)> display)
     resize(380, 420);
 }
 
-void FinderDialog::SetFile(const helpfile::HelpFile& file) {
+void FinderDialog::SetFile(const help::HelpFile& file) {
     list_->clear();
     for (const auto& topic : file.topics) {
         auto* item = new QListWidgetItem(FromUtf8(topic.title), list_);
         item->setData(Qt::UserRole, topic.id);
-        item->setData(Qt::UserRole + 1, FromUtf8(helpfile::PlainText(topic)));
+        item->setData(Qt::UserRole + 1, FromUtf8(help::PlainText(topic)));
     }
     search_->clear();
     Search({});
@@ -190,4 +190,4 @@ void FinderDialog::DisplayCurrent() {
     display_(item->data(Qt::UserRole).toUInt());
 }
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

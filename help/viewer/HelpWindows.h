@@ -17,15 +17,15 @@ class QListWidget;
 class QPushButton;
 class QTextBrowser;
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 
-using FollowLink = std::function<void(const helpfile::Link&)>;
+using FollowLink = std::function<void(const help::Link&)>;
 
 // A topic's title above its text.
 class TopicPane : public QWidget {
 public:
     TopicPane(FollowLink follow, QWidget* parent);
-    void ShowTopic(const helpfile::Topic& topic);
+    void ShowTopic(const help::Topic& topic);
     QString Title() const;
     QString Text() const;
     QTextBrowser& Browser() { return *browser_; }
@@ -42,7 +42,7 @@ public:
         FollowLink follow;
     };
     explicit MainHelpWindow(Actions actions);
-    void ShowTopic(const QString& fileTitle, const helpfile::Topic& topic, bool canGoBack);
+    void ShowTopic(const QString& fileTitle, const help::Topic& topic, bool canGoBack);
     TopicPane& Pane() { return *pane_; }
     QPushButton& BackButton() { return *back_; }
 
@@ -55,7 +55,7 @@ private:
 class SecondaryHelpWindow : public QWidget {
 public:
     explicit SecondaryHelpWindow(FollowLink follow);
-    void ShowTopic(const helpfile::WindowDef& window, const helpfile::Topic& topic);
+    void ShowTopic(const help::WindowDef& window, const help::Topic& topic);
     TopicPane& Pane() { return *pane_; }
 
 private:
@@ -66,7 +66,7 @@ private:
 class PopupTopic : public QFrame {
 public:
     explicit PopupTopic(FollowLink follow);
-    void ShowTopic(const helpfile::Topic& topic, const QPoint& at);
+    void ShowTopic(const help::Topic& topic, const QPoint& at);
     TopicPane& Pane() { return *pane_; }
 
 private:
@@ -77,7 +77,7 @@ private:
 class FinderDialog : public QDialog {
 public:
     explicit FinderDialog(std::function<void(std::uint32_t)> display);
-    void SetFile(const helpfile::HelpFile& file);
+    void SetFile(const help::HelpFile& file);
     void Search(const QString& words);
     int VisibleTopics() const;
     QListWidget& List() { return *list_; }
@@ -90,4 +90,4 @@ private:
     QListWidget* list_;
 };
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

@@ -7,10 +7,10 @@
 #include <charconv>
 #include <optional>
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 namespace {
 
-using helpfile::Trim;
+using help::Trim;
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -70,4 +70,4 @@ MacroList ParseMacros(std::string_view text) {
     return list;
 }
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 
 enum class MacroKind { Contents, JumpContext, Back, Search };
 
@@ -28,4 +28,4 @@ struct MacroList {
 // Search(), Finder().
 MacroList ParseMacros(std::string_view text);
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

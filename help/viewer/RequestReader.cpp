@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 namespace {
 
 constexpr std::size_t kChunkBytes = 16 * 1024;
@@ -56,4 +56,4 @@ void RequestReader::Stop(End why) {
     if (ended_) std::exchange(ended_, nullptr)(why);
 }
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

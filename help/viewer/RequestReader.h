@@ -10,7 +10,7 @@
 
 class QSocketNotifier;
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 
 class RequestReader {
 public:
@@ -40,4 +40,4 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

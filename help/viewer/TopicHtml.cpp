@@ -2,14 +2,14 @@
 
 #include "help/viewer/Utf8.h"
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 namespace {
 
-using helpfile::Block;
-using helpfile::BlockKind;
-using helpfile::Link;
-using helpfile::LinkKind;
-using helpfile::Span;
+using help::Block;
+using help::BlockKind;
+using help::Link;
+using help::LinkKind;
+using help::Span;
 
 QString Escaped(const std::string& text) { return FromUtf8(text).toHtmlEscaped(); }
 
@@ -39,7 +39,7 @@ const char* ListTag(BlockKind kind) {
 
 }  // namespace
 
-QString TopicHtml(const helpfile::Topic& topic) {
+QString TopicHtml(const help::Topic& topic) {
     QString html;
     const char* openList = nullptr;
     for (const Block& block : topic.blocks) {
@@ -74,7 +74,7 @@ std::optional<Link> LinkFromUrl(const QUrl& url) {
         const auto colon = path.indexOf(QLatin1Char(':'));
         if (colon < 0) return std::nullopt;
         window = path.left(colon).toStdString();
-        if (!helpfile::IsWindowName(window)) return std::nullopt;
+        if (!help::IsWindowName(window)) return std::nullopt;
         path = path.mid(colon + 1);
     }
     bool ok = false;
@@ -86,4 +86,4 @@ std::optional<Link> LinkFromUrl(const QUrl& url) {
     return std::nullopt;
 }
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

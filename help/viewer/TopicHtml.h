@@ -10,12 +10,12 @@
 
 #include <optional>
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 
-QString TopicHtml(const helpfile::Topic& topic);
+QString TopicHtml(const help::Topic& topic);
 
 // Links travel through the browser as URLs of our own schemes.
-QUrl LinkUrl(const helpfile::Link& link);
-std::optional<helpfile::Link> LinkFromUrl(const QUrl& url);
+QUrl LinkUrl(const help::Link& link);
+std::optional<help::Link> LinkFromUrl(const QUrl& url);
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

@@ -6,10 +6,10 @@
 
 #include <string_view>
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 
 inline QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

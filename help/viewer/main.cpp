@@ -22,8 +22,8 @@
 
 namespace {
 
-using slidora::helpviewer::HelpViewer;
-using slidora::helpviewer::RequestReader;
+using slidora::help::HelpViewer;
+using slidora::help::RequestReader;
 using slidora::platform::HelpRequest;
 
 struct Options {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace artgen {
+namespace slidora::art {
 namespace {
 
 constexpr std::uint8_t blackIndex = 0;
@@ -113,4 +113,4 @@ IndexedImage drawBoard(int scale) {
     return image;
 }
 
-}  // namespace artgen
+}  // namespace slidora::art

@@ -3,7 +3,7 @@
 
 #include "Image.h"
 
-namespace artgen {
+namespace slidora::art {
 
 inline constexpr int boardSize = 377;   // at scale 1
 inline constexpr Rgb fieldGreen{24, 99, 24};
@@ -13,4 +13,4 @@ inline constexpr Rgb fieldGreen{24, 99, 24};
 // sampled at the finer grid.
 IndexedImage drawBoard(int scale);
 
-}  // namespace artgen
+}  // namespace slidora::art

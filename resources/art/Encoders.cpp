@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace artgen {
+namespace slidora::art {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -108,4 +108,4 @@ std::vector<std::uint8_t> encodeIco4(const Icon16& icon) {
     return out;
 }
 
-}  // namespace artgen
+}  // namespace slidora::art

@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace artgen {
+namespace slidora::art {
 
 // Format_Indexed8 with a 256-entry colour table, unused entries black.
 QImage toQImage(const IndexedImage& image);
 
 std::vector<std::uint8_t> encodeIco4(const Icon16& icon);
 
-}  // namespace artgen
+}  // namespace slidora::art

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace artgen {
+namespace slidora::art {
 namespace {
 
 constexpr int iconSize = Icon16::size;
@@ -111,4 +111,4 @@ Icon16 drawVerticalPointer() {
     return icon;
 }
 
-}  // namespace artgen
+}  // namespace slidora::art

@@ -4,7 +4,7 @@
 
 #include "Image.h"
 
-namespace artgen {
+namespace slidora::art {
 
 // Indices into the standard 16-colour palette.
 enum StandardColour : std::uint8_t {
@@ -16,4 +16,4 @@ Icon16 drawBoardIcon();
 Icon16 drawHorizontalPointer();
 Icon16 drawVerticalPointer();
 
-}  // namespace artgen
+}  // namespace slidora::art

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace artgen {
+namespace slidora::art {
 
 // The pictures are drawn at their natural size (scale 1) or finer for
 // high-density screens (scale 2: twice the pixels each way). Drawing code
@@ -48,4 +48,4 @@ struct Icon16 {
     void setClear(int x, int y, bool value) { transparent[static_cast<std::size_t>(y * size + x)] = value; }
 };
 
-}  // namespace artgen
+}  // namespace slidora::art

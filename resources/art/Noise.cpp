@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace artgen {
+namespace slidora::art {
 
 GradientNoise::GradientNoise(std::uint64_t seed) {
     slidora::resources::Random random(seed);
@@ -80,4 +80,4 @@ double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
 
 double mix(double a, double b, double t) { return a + (b - a) * t; }
 
-}  // namespace artgen
+}  // namespace slidora::art

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace artgen {
+namespace slidora::art {
 
 // Two-dimensional gradient noise in about [-1, 1], seeded.
 class GradientNoise {
@@ -27,4 +27,4 @@ double smoothstep(double edge0, double edge1, double x);
 double clamp01(double x);
 double mix(double a, double b, double t);
 
-}  // namespace artgen
+}  // namespace slidora::art

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace artgen {
+namespace slidora::art {
 namespace {
 
 using Noises = PieceTexture::Noises;
@@ -292,4 +292,4 @@ double PieceTexture::lightness(double x, double y, double pixelSize) const {
     return sum / 4.0;
 }
 
-}  // namespace artgen
+}  // namespace slidora::art

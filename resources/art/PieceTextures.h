@@ -5,7 +5,7 @@
 
 #include "Noise.h"
 
-namespace artgen {
+namespace slidora::art {
 
 class PieceTexture {
 public:
@@ -26,4 +26,4 @@ private:
     Noises noises_;
 };
 
-}  // namespace artgen
+}  // namespace slidora::art

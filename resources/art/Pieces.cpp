@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace artgen {
+namespace slidora::art {
 
 bool isCorner(int x, int y) {
     const int fromEdge = std::min(y, pieceThickness - 1 - y);
@@ -160,4 +160,4 @@ IndexedImage turnCounterClockwise(const IndexedImage& image) {
     return turned;
 }
 
-}  // namespace artgen
+}  // namespace slidora::art

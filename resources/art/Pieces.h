@@ -5,7 +5,7 @@
 #include "Image.h"
 #include "Tones.h"
 
-namespace artgen {
+namespace slidora::art {
 
 inline constexpr int pieceLength = 161;      // at scale 1
 inline constexpr int pieceThickness = 49;
@@ -29,4 +29,4 @@ IndexedImage drawPiece(int index, int scale);
 // A quarter turn counter-clockwise: the right end becomes the top.
 IndexedImage turnCounterClockwise(const IndexedImage& image);
 
-}  // namespace artgen
+}  // namespace slidora::art

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace artgen {
+namespace slidora::art {
 namespace {
 
 using Members = std::vector<std::size_t>;
@@ -96,4 +96,4 @@ Quantised quantise(const std::vector<Colour>& colours, int maxColours) {
     return result;
 }
 
-}  // namespace artgen
+}  // namespace slidora::art

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace artgen {
+namespace slidora::art {
 
 struct Quantised {
     std::vector<Rgb> palette;
@@ -16,4 +16,4 @@ struct Quantised {
 
 Quantised quantise(const std::vector<Colour>& colours, int maxColours);
 
-}  // namespace artgen
+}  // namespace slidora::art

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-namespace artgen {
+namespace slidora::art {
 
 Colour toColour(Rgb rgb) { return {double(rgb.r), double(rgb.g), double(rgb.b)}; }
 
@@ -113,4 +113,4 @@ double fitTones(std::vector<Colour>& pixels, const ToneStats& target) {
     return error;
 }
 
-}  // namespace artgen
+}  // namespace slidora::art

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace artgen {
+namespace slidora::art {
 
 struct Colour {
     double r = 0;
@@ -40,4 +40,4 @@ double toneError(const ToneStats& a, const ToneStats& b);
 // until their statistics match `target`; returns the remaining error.
 double fitTones(std::vector<Colour>& pixels, const ToneStats& target);
 
-}  // namespace artgen
+}  // namespace slidora::art

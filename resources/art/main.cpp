@@ -27,31 +27,31 @@ struct Scale {
 constexpr std::array<Scale, 2> scales{{{1, ""}, {2, "@2x"}}};
 
 // Each piece is drawn on its own, from its own seeds: side by side.
-std::vector<artgen::IndexedImage> drawPieces(int scale) {
-    std::vector<std::future<artgen::IndexedImage>> drawing;
-    for (int index = 0; index < artgen::pieceCount; ++index)
-        drawing.push_back(std::async(std::launch::async, artgen::drawPiece, index, scale));
-    std::vector<artgen::IndexedImage> pieces;
+std::vector<slidora::art::IndexedImage> drawPieces(int scale) {
+    std::vector<std::future<slidora::art::IndexedImage>> drawing;
+    for (int index = 0; index < slidora::art::pieceCount; ++index)
+        drawing.push_back(std::async(std::launch::async, slidora::art::drawPiece, index, scale));
+    std::vector<slidora::art::IndexedImage> pieces;
     for (auto& piece : drawing) pieces.push_back(piece.get());
     return pieces;
 }
 
-bool writeBmp(const std::filesystem::path& path, const artgen::IndexedImage& picture) {
-    return slidora::resources::saveIndexedBmp(artgen::toQImage(picture), QString::fromStdString(path.string()));
+bool writeBmp(const std::filesystem::path& path, const slidora::art::IndexedImage& picture) {
+    return slidora::resources::saveIndexedBmp(slidora::art::toQImage(picture), QString::fromStdString(path.string()));
 }
 
 bool writePictures(const std::filesystem::path& out, const Scale& scale) {
     bool ok = true;
     const auto bitmaps = out / "res" / "bitmap";
     auto bitmapPath = [&](int id) { return bitmaps / (std::to_string(id) + scale.suffix + ".bmp"); };
-    const std::vector<artgen::IndexedImage> pieces = drawPieces(scale.factor);
-    for (int index = 0; index < artgen::pieceCount; ++index) {
-        const artgen::IndexedImage& lying = pieces[static_cast<std::size_t>(index)];
+    const std::vector<slidora::art::IndexedImage> pieces = drawPieces(scale.factor);
+    for (int index = 0; index < slidora::art::pieceCount; ++index) {
+        const slidora::art::IndexedImage& lying = pieces[static_cast<std::size_t>(index)];
         ok &= writeBmp(bitmapPath(101 + index), lying);
-        if (index > 0) ok &= writeBmp(bitmapPath(201 + index), artgen::turnCounterClockwise(lying));
+        if (index > 0) ok &= writeBmp(bitmapPath(201 + index), slidora::art::turnCounterClockwise(lying));
     }
     const auto board = out / "res" / "picture" / (std::string("board") + scale.suffix + ".bmp");
-    ok &= writeBmp(board, artgen::drawBoard(scale.factor));
+    ok &= writeBmp(board, slidora::art::drawBoard(scale.factor));
     return ok;
 }
 
@@ -61,11 +61,11 @@ bool writeAll(const std::filesystem::path& out) {
     for (const Scale& scale : scales) ok &= writePictures(out, scale);
 
     const auto icons = out / "res" / "icon";
-    const auto boardIcon = artgen::encodeIco4(artgen::drawBoardIcon());
+    const auto boardIcon = slidora::art::encodeIco4(slidora::art::drawBoardIcon());
     ok &= writeFile(icons / "1.ico", boardIcon);
     ok &= writeFile(icons / "401.ico", boardIcon);
-    ok &= writeFile(icons / "101.ico", artgen::encodeIco4(artgen::drawHorizontalPointer()));
-    ok &= writeFile(icons / "102.ico", artgen::encodeIco4(artgen::drawVerticalPointer()));
+    ok &= writeFile(icons / "101.ico", slidora::art::encodeIco4(slidora::art::drawHorizontalPointer()));
+    ok &= writeFile(icons / "102.ico", slidora::art::encodeIco4(slidora::art::drawVerticalPointer()));
     return ok;
 }
 

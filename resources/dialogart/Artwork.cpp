@@ -4,7 +4,7 @@
 #include <QString>
 #include <QSvgRenderer>
 
-namespace slidora::dialogart {
+namespace slidora::art {
 namespace {
 
 // The drawings are the SVG files beside this one, embedded in the generator.
@@ -32,4 +32,4 @@ QImage drawWinRosette(int scale) {
     return render(QStringLiteral(":/dialogart/win_rosette.svg"), rosetteSize, scale);
 }
 
-} // namespace slidora::dialogart
+} // namespace slidora::art

@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace slidora::dialogart {
+namespace slidora::art {
 
 inline constexpr QRgb dialogBackground = 0xFFC0C0FF;
 
@@ -30,4 +30,4 @@ inline constexpr std::array<QRgb, 14> rosetteColours{
 QImage drawWinBubble(int scale);
 QImage drawWinRosette(int scale);
 
-} // namespace slidora::dialogart
+} // namespace slidora::art

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace slidora::dialogart {
+namespace slidora::art {
 namespace {
 
 constexpr std::size_t paletteSize = 256;
@@ -91,4 +91,4 @@ QImage reduceToPalette(const QImage& picture, std::span<const QRgb> keyColours) 
     return reduced;
 }
 
-} // namespace slidora::dialogart
+} // namespace slidora::art

@@ -6,7 +6,7 @@
 
 #include <span>
 
-namespace slidora::dialogart {
+namespace slidora::art {
 
 // Keeps every colour of `keyColours` exactly, fills the rest of the palette
 // with the picture's most frequent other colours and maps each remaining
@@ -15,4 +15,4 @@ namespace slidora::dialogart {
 // entries black.
 QImage reduceToPalette(const QImage& picture, std::span<const QRgb> keyColours);
 
-} // namespace slidora::dialogart
+} // namespace slidora::art

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace slidora::dialogart;
+using namespace slidora::art;
 
 bool writeBmp(const QString& path, const QImage& picture, std::span<const QRgb> keyColours) {
     return slidora::resources::saveIndexedBmp(reduceToPalette(picture, keyColours), path);

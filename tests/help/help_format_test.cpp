@@ -12,7 +12,7 @@
 #include <random>
 #include <sstream>
 
-namespace slidora::helpfile {
+namespace slidora::help {
 namespace {
 
 std::string ReadHelpSource() {
@@ -246,4 +246,4 @@ TEST(HelpText, TrimsOnlyTheBlanksItIsGiven) {
 }
 
 }  // namespace
-}  // namespace slidora::helpfile
+}  // namespace slidora::help

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 namespace {
 
 using namespace platform;
@@ -112,4 +112,4 @@ TEST_F(Reader, ADescriptorThatCannotBeReadEndsAtOnce) {
 }
 
 }  // namespace
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help

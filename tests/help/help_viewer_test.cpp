@@ -32,7 +32,7 @@
 #include <ostream>
 #include <thread>
 
-namespace slidora::helpviewer {
+namespace slidora::help {
 
 // Stands in for the desktop: records every address the viewer would open.
 class UrlRecorder : public QObject {
@@ -55,8 +55,8 @@ private:
 namespace {
 
 using namespace platform;
-using helpfile::Link;
-using helpfile::LinkKind;
+using help::Link;
+using help::LinkKind;
 
 constexpr char kFixture[] = R"(@help Fixture Help
 @contents 1
@@ -544,12 +544,12 @@ TEST(ViewerPieces, LinksRoundTripThroughTheirUrls) {
 }
 
 TEST(ViewerPieces, HelpOnHelpIsAValidHelpFile) {
-    const auto parsed = helpfile::ParseHelpFile(HelpOnHelpText());
+    const auto parsed = help::ParseHelpFile(HelpOnHelpText());
     ASSERT_TRUE(parsed.file) << parsed.error.Describe();
     EXPECT_EQ(parsed.file->FindTopic(parsed.file->contents)->title, "Using Help");
 }
 
 }  // namespace
-}  // namespace slidora::helpviewer
+}  // namespace slidora::help
 
 #include "help_viewer_test.moc"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace arttest {
+namespace slidora::art::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -118,4 +118,4 @@ FineComparison compareFine(const QImage& fine, const QImage& natural, Counts cou
     return {blocks, difference / (3.0 * blocks), static_cast<double>(flat) / blocks};
 }
 
-}  // namespace arttest
+}  // namespace slidora::art::testing

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace arttest;
+using namespace slidora::art::testing;
 
 struct BitmapCase {
     std::string name;

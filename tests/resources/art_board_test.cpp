@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace arttest;
+using namespace slidora::art::testing;
 
 enum class Look { wood, line, field, black };
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace arttest;
+using namespace slidora::art::testing;
 
 constexpr int size = 32;
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace arttest;
+using namespace slidora::art::testing;
 
 constexpr int length = 161;
 constexpr int thickness = 49;

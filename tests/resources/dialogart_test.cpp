@@ -170,7 +170,7 @@ TEST_P(DialogPictureFormat, IsAnUncompressed8BitPaletteBmpOnTheDialogBackground)
     const std::uint32_t stride = (static_cast<std::uint32_t>(expected.width) + 3) / 4 * 4;
     EXPECT_EQ(le(bmp.bytes, 10, 4), 54 + 4 * bmp.paletteEntries()) << "pixels follow the palette";
     EXPECT_EQ(bmp.bytes.size(), le(bmp.bytes, 10, 4) + stride * static_cast<std::uint32_t>(expected.height));
-    EXPECT_EQ(arttest::nonZeroPadding(bmp.bytes, bmp.width, bmp.height), 0);
+    EXPECT_EQ(slidora::art::testing::nonZeroPadding(bmp.bytes, bmp.width, bmp.height), 0);
 
     for (const auto& [x, y] : {std::pair{0, 0}, {bmp.width - 1, 0}, {0, bmp.height - 1},
                                {bmp.width - 1, bmp.height - 1}}) {

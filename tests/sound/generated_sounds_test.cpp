@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace slidora::test {
+namespace slidora::testing {
 namespace {
 
 std::vector<std::uint8_t> ReadWave(int id) {
@@ -24,7 +24,7 @@ struct ExpectedHeader {
     std::uint32_t dataBytes;
 };
 
-class WaveHeader : public testing::TestWithParam<ExpectedHeader> {};
+class WaveHeader : public ::testing::TestWithParam<ExpectedHeader> {};
 
 // The canonical layout: RIFF header, a 16-byte "fmt " chunk, then "data".
 TEST_P(WaveHeader, IsCanonicalMonoPcm) {
@@ -47,7 +47,7 @@ TEST_P(WaveHeader, IsCanonicalMonoPcm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, WaveHeader,
-                         testing::Values(ExpectedHeader{101, 7418, 8, 15232},  // 2.05 s
+                         ::testing::Values(ExpectedHeader{101, 7418, 8, 15232},  // 2.05 s
                                          ExpectedHeader{102, 22050, 16, 12814}),  // 6407 samples
                          [](const auto& info) { return info.param.id == 101 ? "Win" : "Move"; });
 
@@ -59,7 +59,7 @@ Samples SamplesOf(int id, int bits) {
 
 // ---- the win sound: applause --------------------------------------------------
 
-class WinSound : public testing::Test {
+class WinSound : public ::testing::Test {
 protected:
     static constexpr double kRate = 7418;
     static constexpr double kEnd = 15232 / kRate;
@@ -117,7 +117,7 @@ TEST_F(WinSound, DiesAwayInItsLastTenthsOfASecond) {
 
 // ---- the move sound: a block sliding on felt ----------------------------------
 
-class MoveSound : public testing::Test {
+class MoveSound : public ::testing::Test {
 protected:
     static constexpr double kRate = 22050;
     Samples s = SamplesOf(102, 16);
@@ -155,4 +155,4 @@ TEST_F(MoveSound, EndsInASmallClickThenAFaintTail) {
 }
 
 }  // namespace
-}  // namespace slidora::test
+}  // namespace slidora::testing

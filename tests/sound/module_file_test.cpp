@@ -23,7 +23,7 @@ namespace {
 
 using Image = std::vector<std::uint8_t>;
 
-Image BuiltModule() { return test::ReadBytes(SLIDORA_SOUND_MODULE); }
+Image BuiltModule() { return testing::ReadBytes(SLIDORA_SOUND_MODULE); }
 
 ElfW(Ehdr)& HeaderOf(Image& image) { return *reinterpret_cast<ElfW(Ehdr)*>(image.data()); }
 
@@ -37,7 +37,7 @@ ElfW(Phdr)& LastLoadable(Image& image) {
     return *last;
 }
 
-class ModuleFileTest : public testing::Test {
+class ModuleFileTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const Image& image) {
         const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();

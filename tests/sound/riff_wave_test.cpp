@@ -77,7 +77,7 @@ struct FormatCase {
     std::uint32_t channels, rate, bits;
 };
 
-class ParsesPcm : public testing::TestWithParam<FormatCase> {};
+class ParsesPcm : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(ParsesPcm, FormatAndSamples) {
     const auto [channels, rate, bits] = GetParam();
@@ -92,7 +92,7 @@ TEST_P(ParsesPcm, FormatAndSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ParsesPcm,
-                         testing::Values(FormatCase{1, 7418, 8}, FormatCase{1, 22050, 16},
+                         ::testing::Values(FormatCase{1, 7418, 8}, FormatCase{1, 22050, 16},
                                          FormatCase{2, 44100, 16}, FormatCase{2, 11025, 8}));
 
 TEST(RiffWave, FindsItsChunksInAnyOrderAmongOthers) {
@@ -237,8 +237,8 @@ TEST(RiffWave, RandomDamageIsRefusedOrReadInBounds) {
 }
 
 TEST(RiffWave, ReadsTheGamesOwnSounds) {
-    const auto win = test::ReadBytes(std::string(SLIDORA_GENERATED_DIR) + "/res/wave/101.wav");
-    const auto move = test::ReadBytes(std::string(SLIDORA_GENERATED_DIR) + "/res/wave/102.wav");
+    const auto win = testing::ReadBytes(std::string(SLIDORA_GENERATED_DIR) + "/res/wave/101.wav");
+    const auto move = testing::ReadBytes(std::string(SLIDORA_GENERATED_DIR) + "/res/wave/102.wav");
     const auto winWave = ParseRiffWave(win);
     const auto moveWave = ParseRiffWave(move);
     ASSERT_TRUE(winWave);

@@ -26,7 +26,7 @@ namespace {
 using Output = SoundPlayer::Output;
 
 std::vector<std::uint8_t> MoveWave() {
-    return test::ReadBytes(std::string(SLIDORA_GENERATED_DIR) + "/res/wave/102.wav");
+    return testing::ReadBytes(std::string(SLIDORA_GENERATED_DIR) + "/res/wave/102.wav");
 }
 
 // Counts Qt's warnings while it lives.
@@ -68,7 +68,7 @@ private:
     bool listening_ = false;
 };
 
-class SoundPlayerWithoutServer : public testing::Test {
+class SoundPlayerWithoutServer : public ::testing::Test {
 protected:
     void PointAt(const QString& socketPath) {
         setenv("PULSE_SERVER", qPrintable("unix:" + socketPath), 1);

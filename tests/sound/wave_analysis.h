@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace slidora::test {
+namespace slidora::testing {
 
 using Samples = std::vector<double>;
 
@@ -110,4 +110,4 @@ inline double StrongestPeriodicity(const Samples& s, double rate, double minLag,
     return strongest;
 }
 
-}  // namespace slidora::test
+}  // namespace slidora::testing
