@@ -24,22 +24,9 @@ QImage BoardIcon() {
     return QImage::fromData(bytes, "ICO").convertToFormat(QImage::Format_ARGB32);
 }
 
-// Nearest neighbour: each target pixel takes the source pixel under its centre.
-QImage Enlarge(const QImage& icon, int size) {
-    QImage out(size, size, QImage::Format_ARGB32);
-    for (int y = 0; y < size; ++y) {
-        const int sy = (2 * y + 1) * icon.height() / (2 * size);
-        for (int x = 0; x < size; ++x) {
-            const int sx = (2 * x + 1) * icon.width() / (2 * size);
-            out.setPixel(x, y, icon.pixel(sx, sy));
-        }
-    }
-    return out;
-}
-
 bool WriteIcon(const QImage& icon, const QString& themeFolder, const QString& name, int size) {
     const QString folder = QStringLiteral("%1/%2x%2/apps").arg(themeFolder).arg(size);
-    return QDir().mkpath(folder) && Enlarge(icon, size).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG");
+    return QDir().mkpath(folder) && icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG");
 }
 
 }  // namespace
