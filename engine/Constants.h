@@ -13,9 +13,8 @@ constexpr int kPuzzleCount = kLevelCount * kGamesPerLevel;
 constexpr int kBoardSize = 6;
 constexpr int kPieceCount = 16;
 constexpr int kTargetPiece = 0;
-// The target leaves the board through the opening on the right of row 2: a
-// forward move of the target standing at column 4 is the winning move.
-constexpr int kExitRow = 2;
+// The target leaves the board through the opening on the right of its row
+// (row 2): a forward move of the target standing at column 4 is the winning move.
 constexpr int kExitColumn = 4;
 
 // The names a player sees for levels 0..4.

@@ -11,8 +11,7 @@
 namespace slidora::engine {
 
 // Pieces 12..15 are three cells long, the others two.
-constexpr bool IsLongPiece(int piece) { return piece > 11; }
-constexpr int PieceLength(int piece) { return IsLongPiece(piece) ? 3 : 2; }
+constexpr int PieceLength(int piece) { return piece > 11 ? 3 : 2; }
 
 // One piece as the strings describe it. Column and row are those of its
 // top-left cell; a piece that does not take part has no place.
