@@ -1,3 +1,4 @@
+// The game's help calls: the help file beside the program, and each request handed to the help bridge.
 #include "help/ContextIDs.h"
 
 #include "help/format/Text.h"

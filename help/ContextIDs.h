@@ -1,8 +1,7 @@
+// The game's side of help: the owner window, the help file beside the program, and the viewer's release.
 #pragma once
 
-// The game's side of help: the owner of help (the main window), the help file's
-// place beside the program, the release of the viewer at the end, and the
-// further help calls the game offers but does not make itself.
+// It also offers the further help calls the game does not make itself.
 
 #include "platform/HelpBridge.h"
 

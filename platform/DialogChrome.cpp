@@ -1,3 +1,4 @@
+// Centring dialogs, building their controls from design tables, and the fixed dialog window itself.
 #include "platform/DialogChrome.h"
 
 #include "platform/Twips.h"

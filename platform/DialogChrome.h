@@ -1,3 +1,4 @@
+// The game's dialogs: centring on the screen, controls built from design tables, and the fixed dialog.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Choosing the window system at start-up, and the Wayland rules each window gets as it shows.
 #include "platform/DisplayPlatform.h"
 
 #include <QApplication>

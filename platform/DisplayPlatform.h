@@ -1,7 +1,5 @@
+// Which window system the game and its help viewer run on, and what their windows need under Wayland.
 #pragma once
-
-// Which window system the game and its help viewer run on, and the rules
-// their windows need when that is a Wayland compositor.
 
 #include <QObject>
 #include <QPointer>

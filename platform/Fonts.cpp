@@ -1,3 +1,4 @@
+// Registers the stand-ins for the fonts the windows were designed with.
 #include "platform/Fonts.h"
 
 #include <QFont>

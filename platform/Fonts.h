@@ -1,3 +1,4 @@
+// Stand-in fonts for the families the windows were designed with.
 #pragma once
 
 namespace slidora::platform {

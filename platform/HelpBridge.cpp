@@ -1,3 +1,4 @@
+// Turns the game's WinHelpA calls into requests for the help viewer's transport.
 #include "platform/HelpBridge.h"
 
 #include "platform/HelpViewerProcess.h"

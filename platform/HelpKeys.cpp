@@ -1,3 +1,4 @@
+// F1 in the game's windows: the shortcut that asks for each window's own help topic.
 #include "platform/HelpKeys.h"
 
 #include "platform/HelpBridge.h"

@@ -1,6 +1,5 @@
-#pragma once
-
 // F1 in the game's windows: each window asks for its own help topic.
+#pragma once
 
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Encoding help requests as frames for the pipe, and decoding them again on the viewer's side.
 #include "platform/HelpProtocol.h"
 
 #include <QDataStream>

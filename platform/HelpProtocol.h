@@ -1,8 +1,7 @@
+// A help request as the game hands it to the help viewer, and its form on the pipe between them.
 #pragma once
 
-// A help request as the game hands it to the help viewer, and its form on
-// the pipe between them. Requests are data only. QtCore only: the
-// viewer program builds this file too.
+// Requests are data only. QtCore only: the viewer program builds this file too.
 
 #include <QByteArray>
 

@@ -1,3 +1,4 @@
+// Starting the help viewer program, queuing requests into its standard input, and letting it go.
 #include "platform/HelpViewerProcess.h"
 
 #include "platform/InstallPaths.h"

@@ -1,9 +1,8 @@
+// The transport to the help viewer program: one viewer per game instance, fed through its standard input.
 #pragma once
 
-// The transport to the help viewer program: one viewer per game instance,
-// started on the first request that needs it, spoken to through its standard
-// input. Nothing here waits for the viewer: requests queue until it reads.
-// A viewer told to quit is let go: the next request starts a new one.
+// The viewer starts on the first request that needs it. Nothing here waits for the viewer: requests queue until
+// it reads. A viewer told to quit is let go: the next request starts a new one.
 
 #include "platform/HelpBridge.h"
 

@@ -1,3 +1,4 @@
+// Works out where the help viewer, the sound output module and the help file lie, from the game's folder.
 #include "platform/InstallPaths.h"
 
 #include "platform/InstallLayout.h"

@@ -1,10 +1,8 @@
+// Where the game finds the files it runs with: the help viewer, the sound output module and the help file.
 #pragma once
 
-// Where the game finds the files it runs with: the help viewer, the sound
-// output module and the help file. Each lies at a fixed path relative to
-// the game's own folder, chosen when the game was configured for its
-// install layout; in the build tree, where that path leads nowhere, they lie
-// beside the game.
+// Each lies at a fixed path relative to the game's own folder, chosen when the game was configured for its
+// install layout; in the build tree, where that path leads nowhere, they lie beside the game.
 
 #include <QString>
 

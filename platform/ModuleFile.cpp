@@ -1,3 +1,4 @@
+// Checks a shared object's ELF header and segments against its file size before the program loads it.
 #include "platform/ModuleFile.h"
 
 #include <elf.h>

@@ -1,3 +1,4 @@
+// Telling a whole loadable module from one cut short, before the dynamic loader maps it.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The game's random number generator: seeding from the clock and values uniform in [0, 1).
 #include "platform/Random.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The game's random number generator, reseeded from the clock for a random puzzle.
 #pragma once
 
 #include <cstdint>

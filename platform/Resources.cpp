@@ -1,3 +1,4 @@
+// Loading the game's strings, pictures, icons and cursors by number, at natural or double density.
 #include "platform/Resources.h"
 
 #include "StringTable.h"

@@ -1,3 +1,4 @@
+// The executable's resources, addressed by number as the game's design addresses them.
 #pragma once
 
 #include <QCursor>
@@ -11,9 +12,7 @@
 
 namespace slidora::platform {
 
-// The executable's resources, addressed by number as the game's design
-// addresses them. Every loader answers "no such resource" (nullopt, or a
-// null image) for an id the program does not carry.
+// Every loader answers "no such resource" (nullopt, or a null image) for an id the program does not carry.
 
 // Text resource: the string table.
 std::optional<std::string> LoadResString(int id);

@@ -1,3 +1,4 @@
+// Parsing a RIFF WAVE image: its chunks and PCM format, never reading past the image.
 #include "platform/RiffWave.h"
 
 #include <string_view>

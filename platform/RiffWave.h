@@ -1,3 +1,4 @@
+// Reading the PCM format and samples out of a RIFF WAVE image in memory.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Plays WAVE images through the sound output module, which a worker thread finds and loads.
 #include "platform/Sound.h"
 
 #include "platform/InstallPaths.h"

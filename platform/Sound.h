@@ -1,3 +1,4 @@
+// The game's sounds: PlaySoundA and the player that finds the desktop's sound output.
 #pragma once
 
 #include "platform/SoundOutput.h"

@@ -1,3 +1,4 @@
+// The interface of the sound output module, loaded at run time, and the sample layout it plays.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Converting the design's twips to Qt's logical pixels and back.
 #pragma once
 
 #include <QPoint>

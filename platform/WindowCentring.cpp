@@ -1,3 +1,4 @@
+// Centring a window at once, and again whenever its frame turns out different, for half a second.
 #include "platform/WindowCentring.h"
 
 #include <QScreen>

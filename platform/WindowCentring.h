@@ -1,3 +1,4 @@
+// Centring a top-level window on its screen by its frame size, once the window manager reports it.
 #pragma once
 
 #include "platform/DialogChrome.h"

@@ -3,9 +3,23 @@
 # (Debian's clang-format-14), changing nothing. Lists each place that
 # differs and fails if there is one. To apply the style to a file:
 #   clang-format-14 -i FILE
+# It also checks that every tracked *.cpp and *.h starts with a one-line //
+# comment saying what the file is for, and lists the files that do not.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+# Runs before clang-format and whatever it says, so a file without its
+# purpose line is named even when the layout is right.
+missing=0
+while IFS= read -r -d '' file; do
+  first=
+  IFS= read -r first <"$file" || true
+  if [[ $first != //* ]]; then
+    echo "$file: does not start with a // line saying what the file is for" >&2
+    missing=1
+  fi
+done < <(git ls-files -z -- '*.cpp' '*.h')
 
 format=clang-format-14
 if ! command -v "$format" >/dev/null; then
@@ -13,5 +27,10 @@ if ! command -v "$format" >/dev/null; then
   exit 2
 fi
 
-git ls-files -z -- '*.cpp' '*.h' | xargs -0 --no-run-if-empty "$format" --style=file --dry-run --Werror
-echo "Format check: every tracked *.cpp and *.h matches .clang-format"
+formatted=0
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 --no-run-if-empty "$format" --style=file --dry-run --Werror || formatted=1
+
+if [ "$missing" -ne 0 ] || [ "$formatted" -ne 0 ]; then
+  exit 1
+fi
+echo "Format check: every tracked *.cpp and *.h matches .clang-format and starts with its purpose line"

@@ -1,3 +1,4 @@
+// The program-wide services every window is handed: sound, help, the help bridge and the random numbers.
 #pragma once
 
 namespace slidora::platform {

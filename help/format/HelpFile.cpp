@@ -1,3 +1,4 @@
+// Reads the help file's text into topics, windows and links, and names what is wrong with a damaged one.
 #include "help/format/HelpFile.h"
 
 #include "help/format/Text.h"

@@ -1,6 +1,6 @@
+// The help file: a text format of our own, described in help/FORMAT.md.
 #pragma once
 
-// The help file: a text format of our own, described in help/FORMAT.md.
 // Standard C++ only, so the parser can be fuzzed and used by build tools.
 
 #include <cstdint>

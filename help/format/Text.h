@@ -1,6 +1,5 @@
-#pragma once
-
 // Trimming blanks off text, the one way for the help code. Standard C++ only.
+#pragma once
 
 #include <string_view>
 

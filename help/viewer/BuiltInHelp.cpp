@@ -1,3 +1,4 @@
+// The text of Help on Help, the topics the viewer carries within itself.
 #include "help/viewer/BuiltInHelp.h"
 
 namespace slidora::help {

@@ -1,7 +1,7 @@
+// Help on using the help viewer itself, in the help file format.
 #pragma once
 
-// Help on using the help viewer itself, in the help file format. It is part
-// of the viewer, so it shows even when a game's help file is missing.
+// It is part of the viewer, so it shows even when a game's help file is missing.
 
 #include <string_view>
 

@@ -1,3 +1,4 @@
+// Opening a help file without blocking on what stands at its path, and reading no more than the limit.
 #include "help/viewer/HelpFileSource.h"
 
 #include <fcntl.h>

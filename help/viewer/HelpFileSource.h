@@ -1,8 +1,8 @@
+// Reading a help file from disk without trusting what stands at its path.
 #pragma once
 
-// Reading a help file from disk without trusting what stands at its path: a
-// FIFO, a device or a directory there must never hold the viewer up, and no
-// more is read than the format allows.
+// A FIFO, a device or a directory there must never hold the viewer up, and no more is read than the format
+// allows.
 
 #include <QByteArray>
 #include <QString>

@@ -1,3 +1,4 @@
+// Carries out the game's help requests: loads help files, finds topics and shows them in the right window.
 #include "help/viewer/HelpViewer.h"
 
 #include "help/viewer/BuiltInHelp.h"

@@ -1,7 +1,5 @@
+// The help viewer's brain: takes the game's requests, reads help files and decides which window shows what.
 #pragma once
-
-// The help viewer's brain: takes the game's requests, reads help files and
-// decides which window shows what.
 
 #include "help/format/HelpFile.h"
 #include "help/viewer/HelpFileSource.h"

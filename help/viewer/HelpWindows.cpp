@@ -1,3 +1,4 @@
+// Building the help viewer's main, secondary and popup windows, and showing a topic in each.
 #include "help/viewer/HelpWindows.h"
 
 #include "help/viewer/TopicHtml.h"

@@ -1,7 +1,7 @@
+// The help viewer's windows: the main one, the secondary ones and the popup topics.
 #pragma once
 
-// The viewer's windows. They only show things and report clicks; the
-// HelpViewer decides what each click leads to.
+// They only show things and report clicks; the HelpViewer decides what each click leads to.
 
 #include "help/format/HelpFile.h"
 

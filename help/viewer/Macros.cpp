@@ -1,3 +1,4 @@
+// Parsing a link's or a topic's macros into the few harmless moves the viewer runs.
 #include "help/viewer/Macros.h"
 
 #include "help/format/Text.h"

@@ -1,7 +1,7 @@
+// The few help macros the viewer runs: harmless moves between topics.
 #pragma once
 
-// The few help macros the viewer runs: harmless moves between topics. Any
-// other macro is ignored, whatever it asks for; none ever runs a program.
+// Any other macro is ignored, whatever it asks for; none ever runs a program.
 
 #include <cstdint>
 #include <string>

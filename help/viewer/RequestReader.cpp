@@ -1,3 +1,4 @@
+// Reading the game's requests off a file descriptor as they arrive, until the game's end of it closes.
 #include "help/viewer/RequestReader.h"
 
 #include <QSocketNotifier>

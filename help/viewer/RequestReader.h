@@ -1,7 +1,7 @@
+// The game's requests as they arrive on a file descriptor.
 #pragma once
 
-// The game's requests as they arrive on a file descriptor: in the viewer
-// program its standard input, a pipe whose other end only the game holds.
+// In the viewer program that is its standard input, a pipe whose other end only the game holds.
 
 #include "platform/HelpProtocol.h"
 

@@ -1,3 +1,4 @@
+// Turning a topic into escaped rich text, and its links into URLs and back.
 #include "help/viewer/TopicHtml.h"
 
 #include "help/viewer/Utf8.h"

@@ -1,7 +1,7 @@
+// A topic as rich text for Qt's text browser.
 #pragma once
 
-// A topic as rich text for Qt's text browser. Every piece of the file's text
-// is escaped: a help file can bring formatting and links, nothing else.
+// Every piece of the file's text is escaped: a help file can bring formatting and links, nothing else.
 
 #include "help/format/HelpFile.h"
 

@@ -1,6 +1,5 @@
-#pragma once
-
 // The help file's text is UTF-8: the one way it becomes Qt text.
+#pragma once
 
 #include <QString>
 

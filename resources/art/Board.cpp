@@ -1,3 +1,4 @@
+// Drawing the board picture: the wooden frame, the green field and the exit.
 #include "Board.h"
 
 #include "Noise.h"

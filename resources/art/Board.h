@@ -1,5 +1,5 @@
-#pragma once
 // The board picture: green field in a wooden frame with the exit on the right.
+#pragma once
 
 #include "Image.h"
 

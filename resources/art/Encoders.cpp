@@ -1,3 +1,4 @@
+// Turning our pictures into Qt images for BMP, and icons into 4-bit ICO bytes.
 #include "Encoders.h"
 
 #include "BmpFile.h"

@@ -1,8 +1,7 @@
+// From our picture containers to files: BMP through Qt's writer, ICO encoded here.
 #pragma once
-// From our picture containers to files: a picture becomes a Qt image for
-// Qt's BMP writer; an icon is encoded here as ICO (one 32 x 32 4-bit image
-// with an AND mask), which Qt's ICO writer cannot write (it writes 32 bits
-// per pixel only).
+// An icon is encoded here as ICO (one 32 x 32 4-bit image with an AND mask), which Qt's ICO writer cannot
+// write (it writes 32 bits per pixel only).
 
 #include "Image.h"
 

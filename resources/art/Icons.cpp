@@ -1,3 +1,4 @@
+// Drawing the miniature board icon and the two pointers, pixel by pixel.
 #include "Icons.h"
 
 #include <cstdlib>

@@ -1,6 +1,5 @@
+// The four icons: the miniature board (groups 1 and 401) and the pointers for horizontal and vertical pieces.
 #pragma once
-// The four icons: the miniature board (groups 1 and 401) and the two
-// pointers that show which way a horizontal or a vertical piece moves.
 
 #include "Image.h"
 

@@ -1,5 +1,5 @@
-#pragma once
 // Plain pixel containers shared by the drawing code and the file encoders.
+#pragma once
 
 #include <array>
 #include <cstdint>

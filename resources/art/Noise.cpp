@@ -1,3 +1,4 @@
+// Seeded gradient noise and its layered forms for the textures: fractal sums and turbulence.
 #include "Noise.h"
 
 #include "Random.h"

@@ -1,6 +1,5 @@
+// Seeded gradient noise for the textures, drawn from the shared random engine. Nothing here reads the clock.
 #pragma once
-// Seeded gradient noise for the textures, drawn from the shared random
-// engine. Nothing here reads the clock.
 
 #include <array>
 #include <cstdint>

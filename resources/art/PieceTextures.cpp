@@ -1,3 +1,4 @@
+// The grain of each of the sixteen pieces, from rose marble to burl, as a lightness field.
 #include "PieceTextures.h"
 
 #include <algorithm>

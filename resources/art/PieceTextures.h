@@ -1,7 +1,6 @@
+// The look of each piece: a lightness field over the lying picture.
 #pragma once
-// The look of each piece: a lightness field over the lying picture, about 0
-// for its darkest grain to 1 for its lightest. Colours come later, from the
-// piece's tones.
+// About 0 for its darkest grain to 1 for its lightest. Colours come later, from the piece's tones.
 
 #include "Noise.h"
 

@@ -1,3 +1,4 @@
+// Drawing the piece pictures: the bar's shape and shading, its texture in its tones, then its palette.
 #include "Pieces.h"
 
 #include "Board.h"

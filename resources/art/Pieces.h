@@ -1,6 +1,6 @@
+// The sixteen piece pictures: a rounded bar of wood or marble on the field's green, 161 x 49 lying down.
 #pragma once
-// The sixteen piece pictures: a rounded bar of wood or marble on the
-// field's green, 161 x 49 lying down; the upright ones are turned from these.
+// The upright ones are turned from these.
 
 #include "Image.h"
 #include "Tones.h"

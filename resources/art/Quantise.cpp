@@ -1,3 +1,4 @@
+// Median-cut colour reduction and the nearest-colour refinement after it.
 #include "Quantise.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
+// Reduces a picture's colours to a palette: median cut, then a few rounds of nearest-colour refinement.
 #pragma once
-// Reduces a picture's colours to a palette: median cut, then a few rounds of
-// nearest-colour refinement. Deterministic.
+// Deterministic.
 
 #include "Tones.h"
 

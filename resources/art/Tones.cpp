@@ -1,3 +1,4 @@
+// Colour conversions, measuring a picture's tones, and fitting a texture's colours onto given tones.
 #include "Tones.h"
 
 #include <algorithm>

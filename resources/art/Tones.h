@@ -1,6 +1,5 @@
+// Colours in floating point, the piece pictures' tone statistics, and fitting a texture onto them.
 #pragma once
-// Colours in floating point, the tone statistics the piece pictures are
-// matched to, and the fitting that brings a texture onto them.
 
 #include "Image.h"
 

@@ -1,3 +1,4 @@
+// Rendering the win dialog's SVG drawings into images.
 #include "Artwork.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
+// The win dialog's two pictures, drawn from their SVG files (win_bubble.svg and win_rosette.svg).
 #pragma once
 
-// The win dialog's two pictures, drawn from their SVG files (win_bubble.svg
-// and win_rosette.svg) at `scale` times their natural size (1 for the dialog
-// as designed). A null image when a drawing cannot be read.
+// Drawn at `scale` times their natural size (1 for the dialog as designed). A null image when a drawing cannot
+// be read.
 
 #include <QImage>
 #include <QSize>

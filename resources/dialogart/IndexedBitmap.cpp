@@ -1,3 +1,4 @@
+// Reducing a picture to 256 colours: the key colours exact, the rest mapped to the nearest kept.
 #include "IndexedBitmap.h"
 
 #include "BmpFile.h"

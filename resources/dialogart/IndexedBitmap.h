@@ -1,6 +1,5 @@
-#pragma once
-
 // A picture reduced to a palette of 256 colours.
+#pragma once
 
 #include <QImage>
 

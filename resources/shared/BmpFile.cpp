@@ -1,3 +1,4 @@
+// Blank palette pictures, and saving them as 8-bit BMPs all or nothing.
 #include "BmpFile.h"
 
 #include <QDir>

@@ -1,6 +1,5 @@
+// Writing the generated pictures: 8-bit palette BMPs through Qt's own BMP writer.
 #pragma once
-// Writing the generated pictures: 8-bit palette BMPs through Qt's own BMP
-// writer.
 
 #include <QImage>
 #include <QString>

@@ -1,8 +1,8 @@
+// The one random engine of every generator.
 #pragma once
-// The one random engine of every generator. std::mt19937_64's output sequence
-// is fixed by the C++ standard, and the numbers are made from it by our own
-// arithmetic (the standard distributions differ from library to library), so
-// the pictures and sounds come out byte for byte the same on every build.
+// std::mt19937_64's output sequence is fixed by the C++ standard, and the numbers are made from it by our own
+// arithmetic (the standard distributions differ from library to library), so the pictures and sounds come out
+// byte for byte the same on every build.
 
 #include <cstdint>
 #include <random>

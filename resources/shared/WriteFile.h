@@ -1,5 +1,5 @@
-#pragma once
 // Writing a generated file's bytes, standard C++ only.
+#pragma once
 
 #include <cstdint>
 #include <filesystem>

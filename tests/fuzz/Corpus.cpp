@@ -1,3 +1,4 @@
+// Reading fuzz inputs from files, folders and hex lines, and making the generated seeds.
 #include "Corpus.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
+// Inputs for the fuzz targets: made by code at run time, or kept in the repository as hex text.
 #pragma once
 
-// Inputs for the fuzz targets: made by code at run time, or kept in the
-// repository as hex text (no binary files in git).
+// No binary files in git.
 
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// The monkey's own account of the board: piece places, pictures and occupancy worked out from scratch.
 #include "BoardChecks.h"
 
 #include "engine/Board.h"

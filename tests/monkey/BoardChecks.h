@@ -1,7 +1,5 @@
+// The board's rules worked out anew, so the monkey can judge the engine and window without asking them.
 #pragma once
-
-// The rules of the board worked out from scratch, so the monkey can judge
-// the engine and the window without asking them.
 
 #include "engine/Catalogue.h"
 

@@ -1,3 +1,4 @@
+// Telling the game's dialogs apart and answering each at random, from inside its own event loop.
 #include "DialogAnswerer.h"
 
 #include "engine/ModSlidora.h"

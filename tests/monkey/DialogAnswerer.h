@@ -1,7 +1,7 @@
+// Answers every modal dialog the game opens, at random, and notes what it saw and chose.
 #pragma once
 
-// Answers every modal dialog the game opens, at random, from inside the
-// dialog's own event loop, and notes what it saw and chose.
+// It answers from inside the dialog's own event loop.
 
 #include <QObject>
 #include <QString>

@@ -1,3 +1,4 @@
+// The monkey's random events on the main window, and the checks that follow each one.
 #include "Monkey.h"
 
 #include "engine/Board.h"

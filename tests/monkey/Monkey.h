@@ -1,8 +1,7 @@
+// Drives the main window with random presses, shortcuts, menu items and dialog answers.
 #pragma once
 
-// Drives the main window with random presses, shortcuts, menu items and
-// dialog answers, and after every event checks the window against the
-// monkey's own account of what that event must have done.
+// After every event it checks the window against the monkey's own account of what that event must have done.
 
 #include "BoardChecks.h"
 #include "DialogAnswerer.h"

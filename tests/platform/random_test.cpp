@@ -1,3 +1,4 @@
+// Tests of the game's random number generator: its range and its reseeds from the clock.
 #include "platform/Random.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+// Reading the generated pictures and icons back for the art tests.
 #pragma once
-// Reading the generated pictures and icons back for the art tests: raw
-// header fields from the bytes, pixels through Qt's own image readers.
+// Raw header fields come from the bytes, pixels through Qt's own image readers.
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
+// Measurements on sound samples for the sound tests: levels over time, onsets, and how tonal a stretch is.
 #pragma once
-// Measurements on sound samples for the sound tests: levels over time,
-// onsets, and how tonal a stretch is. Samples are floats in [-1, 1].
+// Samples are floats in [-1, 1].
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,5 @@
+// The main window as the application builds it, with help requests recorded instead of reaching a viewer.
 #pragma once
-
-// The main window as the application builds it, with help requests recorded
-// instead of reaching a viewer.
 
 #include "engine/Solver.h"
 #include "help/ContextIDs.h"

@@ -1,7 +1,7 @@
+// Checks a window's controls against its design table.
 #pragma once
 
-// Checks a window's controls against its design table: each control where
-// the design puts it, in twips, inside the container it belongs to.
+// Each control must stand where the design puts it, in twips, inside the container it belongs to.
 
 #include <gtest/gtest.h>
 

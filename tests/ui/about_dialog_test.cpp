@@ -1,3 +1,4 @@
+// Tests of the About dialog: how it opens, its keys and focus, its credit, title and colours.
 #include "platform/Resources.h"
 #include "platform/Twips.h"
 #include "ui/frmAbout.h"

@@ -1,3 +1,4 @@
+// Tests of the win dialog: the score, its buttons and keys, and its pictures.
 #include "platform/Resources.h"
 #include "platform/Twips.h"
 #include "ui/frmWinGame.h"
