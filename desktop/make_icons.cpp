@@ -20,13 +20,15 @@ namespace {
 
 QImage BoardIcon() {
     const std::vector<std::uint8_t> ico = slidora::art::encodeIco4(slidora::art::drawBoardIcon());
-    const auto bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(ico.data()), static_cast<qsizetype>(ico.size()));
+    const auto bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(ico.data()), static_cast<qsizetype>(ico.size()));
     return QImage::fromData(bytes, "ICO").convertToFormat(QImage::Format_ARGB32);
 }
 
 bool WriteIcon(const QImage& icon, const QString& themeFolder, const QString& name, int size) {
     const QString folder = QStringLiteral("%1/%2x%2/apps").arg(themeFolder).arg(size);
-    return QDir().mkpath(folder) && icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG");
+    return QDir().mkpath(folder) && icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                        .save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG");
 }
 
 }  // namespace
@@ -43,7 +45,8 @@ int main(int argc, char** argv) {
     }
     for (int i = 3; i < argc; ++i) {
         const int size = QString::fromLocal8Bit(argv[i]).toInt();
-        if (size < icon.width() || !WriteIcon(icon, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), size)) {
+        if (size < icon.width() ||
+            !WriteIcon(icon, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), size)) {
             std::fprintf(stderr, "slidora_desktop_icons: could not write the %s pixel icon\n", argv[i]);
             return 1;
         }

@@ -12,8 +12,9 @@ std::string EntryOrEmpty(const StringSource& strings, int id) { return strings(i
 PuzzleEntries ReadPuzzle(const StringSource& strings, int level, int game) {
     const int n = PuzzleNumber(level, game);
     PuzzleEntries entries;
-    entries.pieces = PieceStrings(EntryOrEmpty(strings, kPieceOnBaseId + n), EntryOrEmpty(strings, kOrientationBaseId + n),
-                                  EntryOrEmpty(strings, kColumnBaseId + n), EntryOrEmpty(strings, kRowBaseId + n));
+    entries.pieces =
+        PieceStrings(EntryOrEmpty(strings, kPieceOnBaseId + n), EntryOrEmpty(strings, kOrientationBaseId + n),
+                     EntryOrEmpty(strings, kColumnBaseId + n), EntryOrEmpty(strings, kRowBaseId + n));
     // Par: the two characters from position 2 * (n - 1) + 1, counting from 1.
     const std::string parString = EntryOrEmpty(strings, kParStringId);
     const std::size_t parStart = 2 * static_cast<std::size_t>(n - 1);

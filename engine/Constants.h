@@ -18,8 +18,7 @@ constexpr int kTargetPiece = 0;
 constexpr int kExitColumn = 4;
 
 // The names a player sees for levels 0..4.
-constexpr std::array<const char*, kLevelCount> kLevelNames{"Beginner", "Novice", "Intermediate", "Advanced",
-                                                           "Expert"};
+constexpr std::array<const char*, kLevelCount> kLevelNames{"Beginner", "Novice", "Intermediate", "Advanced", "Expert"};
 
 // String table: the pars of all forty puzzles in one string, and one entry
 // per puzzle n (1..40) for each of the four piece strings at base + n.

@@ -13,7 +13,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 
-
 namespace slidora::platform {
 
 namespace {
@@ -48,8 +47,7 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
             MakePlainButton(*button);
             return button;
         }
-        case ControlKind::Frame:
-            return new QGroupBox(content, parent);
+        case ControlKind::Frame: return new QGroupBox(content, parent);
         case ControlKind::HScrollBar: {
             auto* bar = new QScrollBar(Qt::Horizontal, parent);
             bar->setFocusPolicy(Qt::ClickFocus);
@@ -130,8 +128,7 @@ void FixedDialog::keyPressEvent(QKeyEvent* event) {
             }
             event->accept();
             return;
-        default:
-            QDialog::keyPressEvent(event);
+        default: QDialog::keyPressEvent(event);
     }
 }
 

@@ -1,13 +1,13 @@
 // Choosing the window system at start-up, and the Wayland rules each window gets as it shows.
 #include "platform/DisplayPlatform.h"
 
+#include <qpa/qplatformwindow.h>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qplatformwindow.h>
 
 #include <cstdlib>
 

@@ -5,8 +5,7 @@
 
 namespace slidora::platform {
 
-HelpBridge::HelpBridge()
-    : ownTransport_(std::make_unique<HelpViewerProcess>()), transport_(*ownTransport_) {}
+HelpBridge::HelpBridge() : ownTransport_(std::make_unique<HelpViewerProcess>()), transport_(*ownTransport_) {}
 
 HelpBridge::HelpBridge(HelpTransport& transport) : transport_(transport) {}
 

@@ -57,10 +57,8 @@ QByteArray EncodeHelpRequest(const HelpRequest& request) {
     QDataStream out(&payload, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
     out << kMagic << ToBytes(request.file) << request.command;
-    if (const auto* number = std::get_if<std::uint32_t>(&request.data))
-        out << kNumberData << quint32{*number};
-    else
-        out << kBytesData << ToBytes(std::get<std::string>(request.data));
+    if (const auto* number = std::get_if<std::uint32_t>(&request.data)) out << kNumberData << quint32{*number};
+    else out << kBytesData << ToBytes(std::get<std::string>(request.data));
 
     QByteArray frame;
     QDataStream framed(&frame, QIODevice::WriteOnly);

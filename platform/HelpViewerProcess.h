@@ -18,9 +18,9 @@ class QProcess;
 namespace slidora::platform {
 
 struct HelpViewerLaunch {
-    QString program;            // empty: the game's own help viewer
-    QStringList extraArguments; // passed after the transport's own
-    QString outputFile;         // the viewer's standard output; empty: discarded
+    QString program;             // empty: the game's own help viewer
+    QStringList extraArguments;  // passed after the transport's own
+    QString outputFile;          // the viewer's standard output; empty: discarded
 };
 
 class HelpViewerProcess : public QObject, public HelpTransport {
@@ -49,7 +49,7 @@ private:
     QString Program() const;
 
     HelpViewerLaunch launch_;
-    QProcess* process_ = nullptr;  // a child of this object
+    QProcess* process_ = nullptr;     // a child of this object
     std::vector<QProcess*> leaving_;  // told to quit, not yet ended; children too
     std::deque<QByteArray> pending_;
     bool warned_ = false;

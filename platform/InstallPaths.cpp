@@ -31,7 +31,8 @@ QString SoundOutputModule() {
 }
 
 QString HelpFileFolder() {
-    const QString file = FileForGame(GameFolder(), QLatin1String(layout::kHelpDirFromGame), QStringLiteral("Slidora.HLP"));
+    const QString file =
+        FileForGame(GameFolder(), QLatin1String(layout::kHelpDirFromGame), QStringLiteral("Slidora.HLP"));
     return QFileInfo(file).path();
 }
 

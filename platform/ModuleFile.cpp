@@ -47,11 +47,11 @@ bool InsideFile(std::uint64_t offset, std::uint64_t size, std::uint64_t fileSize
 // where the loader expects it.
 bool SaneHeader(const Header& header, std::uint64_t fileSize) {
     const Header& own = __ehdr_start;
-    return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
-           header.e_ident[EI_CLASS] == own.e_ident[EI_CLASS] && header.e_ident[EI_DATA] == own.e_ident[EI_DATA] &&
-           header.e_ident[EI_VERSION] == EV_CURRENT && header.e_version == EV_CURRENT && header.e_type == ET_DYN &&
-           header.e_machine == own.e_machine && header.e_ehsize == sizeof(Header) &&
-           header.e_phentsize == sizeof(Segment) && header.e_phnum > 0 && header.e_phnum < PN_XNUM &&
+    return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == own.e_ident[EI_CLASS] &&
+           header.e_ident[EI_DATA] == own.e_ident[EI_DATA] && header.e_ident[EI_VERSION] == EV_CURRENT &&
+           header.e_version == EV_CURRENT && header.e_type == ET_DYN && header.e_machine == own.e_machine &&
+           header.e_ehsize == sizeof(Header) && header.e_phentsize == sizeof(Segment) && header.e_phnum > 0 &&
+           header.e_phnum < PN_XNUM &&
            InsideFile(header.e_phoff, std::uint64_t{header.e_phnum} * sizeof(Segment), fileSize);
 }
 

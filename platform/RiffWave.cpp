@@ -32,14 +32,14 @@ struct Format {
 
 std::optional<Format> ReadFormat(std::span<const std::uint8_t> body) {
     if (body.size() < kPcmFormatSize) return std::nullopt;
-    return Format{Read16(body, 0), Read16(body, 2), Read32(body, 4),
+    return Format{Read16(body, 0), Read16(body, 2),  Read32(body, 4),
                   Read32(body, 8), Read16(body, 12), Read16(body, 14)};
 }
 
 bool IsPlayable(const Format& f) {
     const bool bitsOk = f.bits == 8 || f.bits == 16;
-    return f.tag == kPcmTag && bitsOk && f.channels >= 1 && f.channels <= kMaxChannels &&
-           f.rate >= 1000 && f.rate <= 384000 && f.blockAlign == f.channels * f.bits / 8;
+    return f.tag == kPcmTag && bitsOk && f.channels >= 1 && f.channels <= kMaxChannels && f.rate >= 1000 &&
+           f.rate <= 384000 && f.blockAlign == f.channels * f.bits / 8;
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ std::optional<RiffWave> ParseRiffWave(std::span<const std::uint8_t> image) {
     if (!format || !data || !IsPlayable(*format)) return std::nullopt;
     // Only whole sample frames are played.
     const std::size_t frames = data->size() / format->blockAlign;
-    return RiffWave{static_cast<int>(format->channels), static_cast<int>(format->rate),
-                    static_cast<int>(format->bits), data->first(frames * format->blockAlign)};
+    return RiffWave{static_cast<int>(format->channels), static_cast<int>(format->rate), static_cast<int>(format->bits),
+                    data->first(frames * format->blockAlign)};
 }
 
 }  // namespace slidora::platform

@@ -77,9 +77,7 @@ SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
 
 // A search still waiting on a hung server is not waited for: it gives up on
 // its own within seconds, and the program may end before then.
-SoundPlayer::~SoundPlayer() {
-    Stop();
-}
+SoundPlayer::~SoundPlayer() { Stop(); }
 
 void SoundPlayer::FindOutput() {
     if (output_ == Output::NotLookedFor) StartSearch();
@@ -125,9 +123,7 @@ SoundPlayer::Output SoundPlayer::output() {
     return output_;
 }
 
-std::uint64_t SoundPlayer::underflows() const {
-    return pastUnderflows_ + (device_ ? device_->Underflows() : 0);
-}
+std::uint64_t SoundPlayer::underflows() const { return pastUnderflows_ + (device_ ? device_->Underflows() : 0); }
 
 bool SoundPlayer::PlaySoundA(std::span<const std::uint8_t> sound, void* /*module*/, unsigned flags) {
     FindOutput();
@@ -146,7 +142,8 @@ bool SoundPlayer::PlaySoundA(std::span<const std::uint8_t> sound, void* /*module
 }
 
 bool SoundPlayer::Start(const RiffWave& wave) {
-    const PcmFormat format{.sampleRate = wave.sampleRate, .channels = wave.channels, .bitsPerSample = wave.bitsPerSample};
+    const PcmFormat format{
+        .sampleRate = wave.sampleRate, .channels = wave.channels, .bitsPerSample = wave.bitsPerSample};
     if (device_->Start(wave.pcm, format)) return true;
     // Refused because the server has just gone: look again later.
     if (!device_->Connected()) {

@@ -27,8 +27,9 @@ constexpr int kExitSlide = 375;
 // solved target into the opening.
 constexpr TwipsBox PieceBox(int index, const engine::Piece& piece, bool slidOut) {
     const int length = layout::kPieceThickness + layout::kCellPitch * (engine::PieceLength(index) - 1);
-    TwipsBox box{layout::kGridLeft + layout::kCellPitch * piece.column, layout::kGridTop + layout::kCellPitch * piece.row,
-                 piece.vertical ? layout::kPieceThickness : length, piece.vertical ? length : layout::kPieceThickness};
+    TwipsBox box{layout::kGridLeft + layout::kCellPitch * piece.column,
+                 layout::kGridTop + layout::kCellPitch * piece.row, piece.vertical ? layout::kPieceThickness : length,
+                 piece.vertical ? length : layout::kPieceThickness};
     if (slidOut) box.left += layout::kExitSlide;
     return box;
 }

@@ -24,7 +24,6 @@ constexpr platform::DialogDesign kWindow{"About Slidora", qRgb(255, 255, 128), 3
 constexpr DesignFont kTitleFont{"Comic Sans MS", 12, true, false};
 constexpr DesignFont kTextFont{"Comic Sans MS", 9.75, true, false};
 
-
 // clang-format off
 constexpr std::array<ControlDesign, 5> kControls{{
     // name       kind                  in       Left  Top   Width Height content  font

@@ -64,7 +64,8 @@ void SetUpScrollBar(QScrollBar& bar, int maximum) {
 
 }  // namespace
 
-frmOptions::frmOptions(engine::ModSlidora& mod, platform::Random& random) : FixedDialog(kWindow, kControls), mod_(mod), random_(random) {
+frmOptions::frmOptions(engine::ModSlidora& mod, platform::Random& random)
+    : FixedDialog(kWindow, kControls), mod_(mod), random_(random) {
     hscrLevelVal_ = Control<QScrollBar>("hscrLevelVal");
     hscrGameVal_ = Control<QScrollBar>("hscrGameVal");
     lblLevelName_ = Control<QLabel>("lblLevelName");

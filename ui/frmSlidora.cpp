@@ -118,15 +118,14 @@ void frmSlidora::BuildBoard(QWidget& client) {
     imgBoard->setGeometry(platform::TwipsRect(120, 240, 5685, 5685));
 
     for (int i = 0; i < kPieceCount; ++i) {
-        PieceImage::Handlers handlers{
-            [this, i](Qt::MouseButton button) {
-                using engine::MouseButton;
-                const MouseButton pressed = button == Qt::LeftButton    ? MouseButton::Left
-                                            : button == Qt::RightButton ? MouseButton::Right
-                                                                        : MouseButton::Middle;
-                game_.PieceMouseDown(i, pressed);
-            },
-            [this, i] { PiecePointer(i); }};
+        PieceImage::Handlers handlers{[this, i](Qt::MouseButton button) {
+                                          using engine::MouseButton;
+                                          const MouseButton pressed = button == Qt::LeftButton    ? MouseButton::Left
+                                                                      : button == Qt::RightButton ? MouseButton::Right
+                                                                                                  : MouseButton::Middle;
+                                          game_.PieceMouseDown(i, pressed);
+                                      },
+                                      [this, i] { PiecePointer(i); }};
         imgPiece_[i] = new PieceImage(&client, std::move(handlers));
         imgPiece_[i]->setObjectName(QStringLiteral("imgPiece%1").arg(i));
     }
@@ -156,8 +155,8 @@ void frmSlidora::BuildMenus() {
     menuBar()->setCursor(Qt::ArrowCursor);
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QAction* fileNew = mnuFile->addAction(QStringLiteral("&New Game"), QKeySequence(Qt::Key_F2), this,
-                                          [this] { game_.FileNew(); });
+    QAction* fileNew =
+        mnuFile->addAction(QStringLiteral("&New Game"), QKeySequence(Qt::Key_F2), this, [this] { game_.FileNew(); });
     fileNew->setObjectName(QStringLiteral("fileNew"));
     mnuFile->addSeparator()->setObjectName(QStringLiteral("fileSep"));
     QAction* fileExit = mnuFile->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
@@ -253,9 +252,9 @@ void frmSlidora::NamePieces(const engine::Board& board) {
         const int last = (piece.vertical ? row : column) + engine::PieceLength(index) - 1;
         const QString what =
             index == engine::kTargetPiece ? QStringLiteral("Target piece") : QStringLiteral("Piece %1").arg(index);
-        const QString where = piece.vertical
-                                  ? QStringLiteral("vertical, column %1, rows %2 to %3").arg(column).arg(row).arg(last)
-                                  : QStringLiteral("horizontal, row %1, columns %2 to %3").arg(row).arg(column).arg(last);
+        const QString where =
+            piece.vertical ? QStringLiteral("vertical, column %1, rows %2 to %3").arg(column).arg(row).arg(last)
+                           : QStringLiteral("horizontal, row %1, columns %2 to %3").arg(row).arg(column).arg(last);
         imgPiece(index).setAccessibleName(what + QStringLiteral(", ") + where);
     }
 }
@@ -297,7 +296,8 @@ void frmSlidora::SetPointer(int pointerId) {
     // the window system.
     if (pointerId == pointerId_) return;
     pointerId_ = pointerId;
-    const std::optional<QCursor>& custom = pointerId == engine::kVerticalPointerId ? verticalPointer_ : horizontalPointer_;
+    const std::optional<QCursor>& custom =
+        pointerId == engine::kVerticalPointerId ? verticalPointer_ : horizontalPointer_;
     if (pointerId == kDefaultPointer || !custom) unsetCursor();
     else setCursor(*custom);
 }

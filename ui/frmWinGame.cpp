@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-
 namespace slidora::ui {
 
 namespace {
@@ -41,8 +40,8 @@ constexpr std::array<ControlDesign, 10> kControls{{
 // clang-format on
 
 // From the bottom up.
-constexpr std::array<const char*, 10> kStacking{"Image2",     "Label15",    "Label1",     "Image1",    "lblScore",
-                                                "Label2",     "btnOption0", "btnOption1", "btnOption2", "btnOption3"};
+constexpr std::array<const char*, 10> kStacking{"Image2", "Label15",    "Label1",     "Image1",     "lblScore",
+                                                "Label2", "btnOption0", "btnOption1", "btnOption2", "btnOption3"};
 
 constexpr auto kNextLevelButton = static_cast<std::size_t>(engine::WinChoice::NextLevel);
 

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto result = slidora::help::ParseHelpFile(text);
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
-    if (!result.file && (result.error.line < 0 || result.error.line > lines || result.error.message.empty())) std::abort();
+    if (!result.file && (result.error.line < 0 || result.error.line > lines || result.error.message.empty()))
+        std::abort();
     if (!result.file) return 0;
     // A file that parsed finds each of its topics and windows, and every link leads somewhere.
     const auto& file = *result.file;

@@ -55,7 +55,8 @@ void CheckCharacters(std::string_view line, int lineNo) {
         Fail(lineNo, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
     for (std::size_t i = 0; i < line.size();) {
         const auto c = static_cast<unsigned char>(line[i]);
-        if ((c < 0x20 && c != '\t') || c == 0x7F) Fail(lineNo, "control character " + std::to_string(c) + " in the text");
+        if ((c < 0x20 && c != '\t') || c == 0x7F)
+            Fail(lineNo, "control character " + std::to_string(c) + " in the text");
         const std::size_t length = Utf8SequenceLength(line.substr(i));
         if (length == 0) Fail(lineNo, "the text is not valid UTF-8");
         i += length;
@@ -123,8 +124,7 @@ private:
     char TakeEscape() {
         if (pos_ + 1 >= line_.size()) Fail(lineNo_, "a backslash ends the line");
         const char next = line_[pos_ + 1];
-        if (kEscapable.find(next) == std::string_view::npos)
-            Fail(lineNo_, std::string("unknown escape \\") + next);
+        if (kEscapable.find(next) == std::string_view::npos) Fail(lineNo_, std::string("unknown escape \\") + next);
         pos_ += 2;
         return next;
     }
@@ -158,7 +158,8 @@ private:
         }
         ++pos_;  // the ]
         if (text.empty()) Fail(lineNo_, "empty link text");
-        if (pos_ >= line_.size() || line_[pos_] != '(') Fail(lineNo_, "a link needs its target in ( ) right after the ]");
+        if (pos_ >= line_.size() || line_[pos_] != '(')
+            Fail(lineNo_, "a link needs its target in ( ) right after the ]");
         const std::size_t close = line_.find(')', pos_);
         if (close == std::string_view::npos) Fail(lineNo_, "link target is not closed with )");
         const Link link = ParseTarget(line_.substr(pos_ + 1, close - pos_ - 1));
@@ -201,8 +202,7 @@ void AppendSpans(Block& block, std::vector<Span> spans) {
         Span* last = block.spans.empty() ? nullptr : &block.spans.back();
         if (last && !last->link && !span.link && last->bold == span.bold && last->italic == span.italic)
             last->text += span.text;
-        else
-            block.spans.push_back(std::move(span));
+        else block.spans.push_back(std::move(span));
     }
 }
 
@@ -329,7 +329,8 @@ private:
     }
 
     void Heading(std::string_view rest, int lineNo) {
-        if (rest.empty() || rest[0] != ' ' || TrimStart(rest).empty()) Fail(lineNo, "a heading is ## followed by a blank and its text");
+        if (rest.empty() || rest[0] != ' ' || TrimStart(rest).empty())
+            Fail(lineNo, "a heading is ## followed by a blank and its text");
         NewBlock(BlockKind::Heading, TrimStart(rest), lineNo);
         open_ = Open::None;
     }
@@ -356,7 +357,8 @@ private:
         CloseTopic();
         if (contentsLine_ == 0) file_.contents = file_.topics.front().id;
         else if (!file_.FindTopic(file_.contents))
-            Fail(contentsLine_, "@contents names topic " + std::to_string(file_.contents) + ", which the file does not have");
+            Fail(contentsLine_,
+                 "@contents names topic " + std::to_string(file_.contents) + ", which the file does not have");
         for (const auto& pending : links_) CheckLink(pending);
     }
 

@@ -49,20 +49,19 @@ void HelpViewer::Handle(const HelpRequest& request) {
     if (request.command == platform::HELP_HELPONHELP) return ShowContents(helpOnHelp_);
 
     const FileArgument file = SplitFileArgument(request.file);
-    const bool known = (number && (request.command == platform::HELP_CONTEXT ||
-                                   request.command == platform::HELP_CONTEXTPOPUP ||
-                                   request.command == platform::HELP_CONTENTS ||
-                                   request.command == platform::HELP_FINDER)) ||
-                       (bytes && request.command == platform::HELP_COMMAND);
+    const bool known =
+        (number && (request.command == platform::HELP_CONTEXT || request.command == platform::HELP_CONTEXTPOPUP ||
+                    request.command == platform::HELP_CONTENTS || request.command == platform::HELP_FINDER)) ||
+        (bytes && request.command == platform::HELP_COMMAND);
     if (!known) return Tell(QStringLiteral("ignore command %1").arg(request.command));
     const DocumentPtr document = Load(file.path);
     if (!document) return;
     switch (request.command) {
-    case platform::HELP_CONTEXT: return ShowContext(document, file.window, *number);
-    case platform::HELP_CONTEXTPOPUP: return ShowPopup(document, *number);
-    case platform::HELP_CONTENTS: return ShowContents(document);
-    case platform::HELP_FINDER: return ShowFinder(document);
-    default: return RunMacros(document, std::string_view(bytes->c_str()));  // up to its first NUL
+        case platform::HELP_CONTEXT: return ShowContext(document, file.window, *number);
+        case platform::HELP_CONTEXTPOPUP: return ShowPopup(document, *number);
+        case platform::HELP_CONTENTS: return ShowContents(document);
+        case platform::HELP_FINDER: return ShowFinder(document);
+        default: return RunMacros(document, std::string_view(bytes->c_str()));  // up to its first NUL
     }
 }
 
@@ -85,16 +84,16 @@ DocumentPtr HelpViewer::Load(const QString& path) {
 
 DocumentPtr HelpViewer::Read(const QString& path, HelpFileSource& source) {
     switch (source.Outcome()) {
-    case HelpFileSource::Status::Open: break;
-    case HelpFileSource::Status::Missing:
-        ShowMessage(QStringLiteral("Cannot find the help file \"%1\".").arg(path));
-        return nullptr;
-    case HelpFileSource::Status::NotAFile:
-        ShowMessage(QStringLiteral("\"%1\" is not a help file.").arg(path));
-        return nullptr;
-    case HelpFileSource::Status::Unreadable:
-        ShowMessage(QStringLiteral("Cannot open the help file \"%1\": %2.").arg(path, source.Error()));
-        return nullptr;
+        case HelpFileSource::Status::Open: break;
+        case HelpFileSource::Status::Missing:
+            ShowMessage(QStringLiteral("Cannot find the help file \"%1\".").arg(path));
+            return nullptr;
+        case HelpFileSource::Status::NotAFile:
+            ShowMessage(QStringLiteral("\"%1\" is not a help file.").arg(path));
+            return nullptr;
+        case HelpFileSource::Status::Unreadable:
+            ShowMessage(QStringLiteral("Cannot open the help file \"%1\": %2.").arg(path, source.Error()));
+            return nullptr;
     }
     const auto known = damaged_.find(path);
     if (known != damaged_.end() && known->second.stamp == source.Stamp()) {
@@ -118,8 +117,8 @@ DocumentPtr HelpViewer::Read(const QString& path, HelpFileSource& source) {
 const help::Topic* HelpViewer::FindTopic(const DocumentPtr& document, std::uint32_t topic) {
     const help::Topic* found = document->file.FindTopic(topic);
     if (!found)
-        ShowMessage(QStringLiteral("The help file \"%1\" has no topic number %2.")
-                        .arg(document->path, QString::number(topic)));
+        ShowMessage(
+            QStringLiteral("The help file \"%1\" has no topic number %2.").arg(document->path, QString::number(topic)));
     return found;
 }
 
@@ -198,10 +197,10 @@ void HelpViewer::RunMacros(const DocumentPtr& document, std::string_view macros)
     for (const auto& ignored : list.ignored) Tell(QStringLiteral("ignore macro %1").arg(FromUtf8(ignored)));
     for (const MacroAction& action : list.actions) {
         switch (action.kind) {
-        case MacroKind::Contents: ShowContents(document); break;
-        case MacroKind::JumpContext: ShowInMain(document, action.topic); break;
-        case MacroKind::Back: Back(); break;
-        case MacroKind::Search: ShowFinder(document); break;
+            case MacroKind::Contents: ShowContents(document); break;
+            case MacroKind::JumpContext: ShowInMain(document, action.topic); break;
+            case MacroKind::Back: Back(); break;
+            case MacroKind::Search: ShowFinder(document); break;
         }
     }
 }
@@ -209,9 +208,9 @@ void HelpViewer::RunMacros(const DocumentPtr& document, std::string_view macros)
 void HelpViewer::Follow(const DocumentPtr& document, const help::Link& link, const QString& fromWindow) {
     if (!document) return;
     switch (link.kind) {
-    case help::LinkKind::Popup: return ShowPopup(document, link.topic);
-    case help::LinkKind::Window: return ShowInWindow(document, FromUtf8(link.window), link.topic);
-    case help::LinkKind::Jump: break;
+        case help::LinkKind::Popup: return ShowPopup(document, link.topic);
+        case help::LinkKind::Window: return ShowInWindow(document, FromUtf8(link.window), link.topic);
+        case help::LinkKind::Jump: break;
     }
     // A jump stays in the window it was made in.
     if (fromWindow == kMainWindow) ShowInMain(document, link.topic);
@@ -241,8 +240,12 @@ void HelpViewer::Quit() {
 MainHelpWindow& HelpViewer::MainWindow() {
     if (!main_) {
         main_ = std::make_unique<MainHelpWindow>(MainHelpWindow::Actions{
-            [this] { if (const auto d = MainDocument()) ShowContents(d); },
-            [this] { if (const auto d = MainDocument()) ShowFinder(d); },
+            [this] {
+                if (const auto d = MainDocument()) ShowContents(d);
+            },
+            [this] {
+                if (const auto d = MainDocument()) ShowFinder(d);
+            },
             [this] { Back(); },
             [this] { ShowContents(helpOnHelp_); },
             [this](const help::Link& link) { Follow(MainDocument(), link, kMainWindow); },

@@ -108,8 +108,7 @@ void SecondaryHelpWindow::ShowTopic(const help::WindowDef& window, const help::T
     pane_->ShowTopic(topic);
 }
 
-PopupTopic::PopupTopic(FollowLink follow)
-    : QFrame(nullptr, Qt::Popup), pane_(new TopicPane(std::move(follow), this)) {
+PopupTopic::PopupTopic(FollowLink follow) : QFrame(nullptr, Qt::Popup), pane_(new TopicPane(std::move(follow), this)) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

@@ -60,9 +60,9 @@ QString TopicHtml(const help::Topic& topic) {
 QUrl LinkUrl(const Link& link) {
     const QString topic = QString::number(link.topic);
     switch (link.kind) {
-    case LinkKind::Popup: return QUrl(QStringLiteral("popup:") + topic);
-    case LinkKind::Window: return QUrl(QStringLiteral("window:%1:%2").arg(FromUtf8(link.window), topic));
-    case LinkKind::Jump: break;
+        case LinkKind::Popup: return QUrl(QStringLiteral("popup:") + topic);
+        case LinkKind::Window: return QUrl(QStringLiteral("window:%1:%2").arg(FromUtf8(link.window), topic));
+        case LinkKind::Jump: break;
     }
     return QUrl(QStringLiteral("jump:") + topic);
 }

@@ -71,8 +71,9 @@ void ReportLine(const QString& line) {
 // or sends something that is not a request: the viewer then quits.
 RequestReader::Ended QuitWhenRequestsEnd(const HelpViewer::Report& report) {
     return [report](RequestReader::End end) {
-        if (report) report(end == RequestReader::End::Closed ? QStringLiteral("requests ended")
-                                                             : QStringLiteral("requests damaged"));
+        if (report)
+            report(end == RequestReader::End::Closed ? QStringLiteral("requests ended")
+                                                     : QStringLiteral("requests damaged"));
         // Queued: the stream may end before the event loop has started.
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
@@ -90,8 +91,9 @@ int main(int argc, char** argv) {
     slidora::platform::WaylandWindowRules::InstallIfNeeded();
     const Options options = ReadOptions(QApplication::arguments());
     if (!options.valid) {
-        std::fprintf(stderr, "usage: slidora-help --serve [--report]\n"
-                             "       slidora-help [--report] FILE [CONTEXT]\n");
+        std::fprintf(stderr,
+                     "usage: slidora-help --serve [--report]\n"
+                     "       slidora-help [--report] FILE [CONTEXT]\n");
         return 2;
     }
     const HelpViewer::Report report = options.report ? HelpViewer::Report(ReportLine) : HelpViewer::Report();

@@ -40,9 +40,7 @@ private:
     pa_threaded_mainloop* loop_;
 };
 
-bool Settled(pa_context_state_t state) {
-    return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-}
+bool Settled(pa_context_state_t state) { return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state); }
 
 // Lets go of a stream that is no longer played. A stream can only be
 // disconnected once the server has made it, so one still being made is
@@ -52,8 +50,7 @@ void FinishStream(pa_stream* stream, void* /*unused*/) {
         case PA_STREAM_READY:
             if (pa_stream_disconnect(stream) == 0) return;
             break;  // the connection is going: the stream ends with it
-        case PA_STREAM_CREATING:
-            return;
+        case PA_STREAM_CREATING: return;
         case PA_STREAM_UNCONNECTED:
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
@@ -281,8 +278,8 @@ void PulseSoundOutput::OnContextState(pa_context* context, void* self) {
     pa_threaded_mainloop_signal(output->loop_, 0);
 }
 
-void PulseSoundOutput::OnPatienceOut(pa_mainloop_api* /*api*/, pa_time_event* /*event*/,
-                                     const struct timeval* /*at*/, void* self) {
+void PulseSoundOutput::OnPatienceOut(pa_mainloop_api* /*api*/, pa_time_event* /*event*/, const struct timeval* /*at*/,
+                                     void* self) {
     auto* output = static_cast<PulseSoundOutput*>(self);
     output->patienceOut_ = true;
     pa_threaded_mainloop_signal(output->loop_, 0);

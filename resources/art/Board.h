@@ -5,7 +5,7 @@
 
 namespace slidora::art {
 
-inline constexpr int boardSize = 377;   // at scale 1
+inline constexpr int boardSize = 377;  // at scale 1
 inline constexpr Rgb fieldGreen{24, 99, 24};
 
 // At `scale` every region lands on exactly `scale` times its pixel places

@@ -23,19 +23,19 @@ void put32(Bytes& out, std::uint32_t value) {
 constexpr std::uint32_t infoHeaderSize = 40;
 
 // BITMAPINFOHEADER; the height is given as stored, doubled for the mask.
-void putInfoHeader(Bytes& out, int width, int storedHeight, int bitsPerPixel,
-                   std::uint32_t imageSize, std::uint32_t coloursUsed) {
+void putInfoHeader(Bytes& out, int width, int storedHeight, int bitsPerPixel, std::uint32_t imageSize,
+                   std::uint32_t coloursUsed) {
     put32(out, infoHeaderSize);
     put32(out, static_cast<std::uint32_t>(width));
     put32(out, static_cast<std::uint32_t>(storedHeight));
-    put16(out, 1);                                  // planes
+    put16(out, 1);  // planes
     put16(out, static_cast<std::uint32_t>(bitsPerPixel));
-    put32(out, 0);                                  // BI_RGB
+    put32(out, 0);  // BI_RGB
     put32(out, imageSize);
-    put32(out, 3780);                               // 96 dpi in pixels per metre
+    put32(out, 3780);  // 96 dpi in pixels per metre
     put32(out, 3780);
     put32(out, coloursUsed);
-    put32(out, 0);                                  // all colours important
+    put32(out, 0);  // all colours important
 }
 
 void putPaletteEntry(Bytes& out, Rgb colour) {
@@ -50,10 +50,22 @@ std::uint32_t rowStride(int width, int bitsPerPixel) {
 }
 
 constexpr std::array<Rgb, 16> standardPalette{{
-    {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0},
-    {0, 0, 128}, {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-    {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-    {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {192, 192, 192},
+    {128, 128, 128},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 
 }  // namespace
@@ -63,7 +75,8 @@ QImage toQImage(const IndexedImage& image) {
     for (const Rgb colour : image.palette) colours.push_back(qRgb(colour.r, colour.g, colour.b));
     QImage picture = slidora::resources::blankIndexedImage(QSize(image.width, image.height), colours);
     for (int y = 0; y < image.height; ++y)
-        std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y * image.width), image.width, picture.scanLine(y));
+        std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y * image.width), image.width,
+                    picture.scanLine(y));
     return picture;
 }
 
@@ -78,15 +91,15 @@ std::vector<std::uint8_t> encodeIco4(const Icon16& icon) {
     Bytes out;
     // ICONDIR
     put16(out, 0);
-    put16(out, 1);   // icon
-    put16(out, 1);   // one image
+    put16(out, 1);  // icon
+    put16(out, 1);  // one image
     // ICONDIRENTRY
     out.push_back(size);
     out.push_back(size);
     out.push_back(16);  // colours
     out.push_back(0);
-    put16(out, 1);      // planes
-    put16(out, 4);      // bits per pixel
+    put16(out, 1);  // planes
+    put16(out, 4);  // bits per pixel
     put32(out, imageBytes);
     put32(out, dirSize);
 

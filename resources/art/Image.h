@@ -24,8 +24,8 @@ struct Rgb {
 struct IndexedImage {
     int width = 0;
     int height = 0;
-    std::vector<Rgb> palette;            // at most 256 entries
-    std::vector<std::uint8_t> pixels;    // width * height indices
+    std::vector<Rgb> palette;          // at most 256 entries
+    std::vector<std::uint8_t> pixels;  // width * height indices
 
     IndexedImage() = default;
     IndexedImage(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), 0) {}
@@ -39,7 +39,7 @@ struct IndexedImage {
 // a set bit in the AND mask.
 struct Icon16 {
     static constexpr int size = 32;
-    std::array<std::uint8_t, size * size> colour{};   // palette index 0..15
+    std::array<std::uint8_t, size * size> colour{};  // palette index 0..15
     std::array<bool, size * size> transparent{};
 
     std::uint8_t& at(int x, int y) { return colour[static_cast<std::size_t>(y * size + x)]; }

@@ -13,7 +13,8 @@ GradientNoise::GradientNoise(std::uint64_t seed) {
     slidora::resources::Random random(seed);
     std::array<std::uint8_t, 256> order{};
     for (int i = 0; i < 256; ++i) order[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-    for (int i = 255; i > 0; --i) std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(random.below(i + 1))]);
+    for (int i = 255; i > 0; --i)
+        std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(random.below(i + 1))]);
     for (std::size_t i = 0; i < 512; ++i) permutation_[i] = order[i & 255];
     for (auto& a : angle_) a = random.between(0.0, 2.0 * std::numbers::pi);
 }
@@ -30,7 +31,8 @@ double GradientNoise::at(double x, double y) const {
     const double dx = x - fx;
     const double dy = y - fy;
     auto corner = [&](int cx, int cy, double ox, double oy) {
-        const auto hash = permutation_[static_cast<std::size_t>(permutation_[static_cast<std::size_t>((ix + cx) & 255)] + ((iy + cy) & 255))];
+        const auto hash = permutation_[static_cast<std::size_t>(
+            permutation_[static_cast<std::size_t>((ix + cx) & 255)] + ((iy + cy) & 255))];
         const double a = angle_[hash];
         return std::cos(a) * ox + std::sin(a) * oy;
     };

@@ -26,8 +26,8 @@ double lineAt(double phase, double width) {
 // in a sharp dark latewood line. 0 light .. 1 dark.
 double ring(double phase, double lateWidth) {
     const double p = fraction(phase);
-    const double late = smoothstep(1.0 - lateWidth * 1.6, 1.0 - lateWidth * 0.4, p) *
-                        (1.0 - smoothstep(1.0 - lateWidth * 0.3, 1.0, p));
+    const double late =
+        smoothstep(1.0 - lateWidth * 1.6, 1.0 - lateWidth * 0.4, p) * (1.0 - smoothstep(1.0 - lateWidth * 0.3, 1.0, p));
     return std::clamp(0.35 * p + 0.75 * late, 0.0, 1.0);
 }
 
@@ -96,7 +96,8 @@ double roseMarble(const Noises& n, double x, double y) {
     const double major = std::abs(std::sin((x * 0.03 + y * 0.05) * 3.1416 + 7.0 * flow));
     const double majorWidth = 0.06 + 0.22 * smoothstep(-0.2, 0.5, n.detail.fbm(x * 0.025, y * 0.03, 2));
     const double minor = std::abs(n.detail.fbm(x * 0.025, y * 0.05, 5) - 0.15);
-    const double veins = std::max(1.0 - smoothstep(0.0, majorWidth, major), 0.45 * (1.0 - smoothstep(0.0, 0.025, minor)));
+    const double veins =
+        std::max(1.0 - smoothstep(0.0, majorWidth, major), 0.45 * (1.0 - smoothstep(0.0, 0.025, minor)));
     const double clouds = smoothstep(0.0, 0.5, n.grain.fbm(x * 0.025, y * 0.05, 4));
     const double centre = midThickness + 6.0 * n.grain.fbm(x * 0.012, 3.7, 3);
     const double width = 3.0 + 4.0 * (0.5 + 0.5 * n.grain.fbm(x * 0.03, 8.1, 2));
@@ -115,7 +116,8 @@ double lightTan(const Noises& n, double x, double y) {
 
 // 2: orange-brown with bold dark wavy grain lines.
 double wavyGrain(const Noises& n, double x, double y) {
-    const double wave = 3.0 * std::sin(x * 0.05 + 2.5 * n.warp.fbm(x * 0.01, y * 0.02, 2)) * (0.6 + 0.4 * n.warp.fbm(y * 0.03, x * 0.01, 2));
+    const double wave = 3.0 * std::sin(x * 0.05 + 2.5 * n.warp.fbm(x * 0.01, y * 0.02, 2)) *
+                        (0.6 + 0.4 * n.warp.fbm(y * 0.03, x * 0.01, 2));
     const double phase = unevenPhase(n, y + wave + 6.0 * n.warp.fbm(x * 0.01, y * 0.015, 3), 0.15);
     const double width = 0.12 + 0.06 * n.detail.fbm(x * 0.02, y * 0.05, 2);
     return 0.78 - 0.8 * ring(phase, width) + 0.15 * fibres(n, x, y) - 0.15 * pores(n, x, y);
@@ -176,7 +178,8 @@ double contourBlotches(const Noises& n, double x, double y) {
     const double outline = std::max({contour(0.16, 0.018), 0.85 * contour(0.25, 0.016), 0.7 * contour(0.34, 0.014)});
     const double inside = smoothstep(0.14, 0.2, field);
     const double grain = ring(unevenPhase(n, y + 3.0 * n.warp.fbm(x * 0.01, y * 0.02, 2), 0.2), 0.3);
-    return 0.68 - 0.75 * outline - 0.12 * inside - 0.08 * grain + 0.12 * fibres(n, x, y) + 0.08 * n.detail.fbm(x * 0.1, y * 0.1, 2);
+    return 0.68 - 0.75 * outline - 0.12 * inside - 0.08 * grain + 0.12 * fibres(n, x, y) +
+           0.08 * n.detail.fbm(x * 0.1, y * 0.1, 2);
 }
 
 // 9: olive-ochre with fine straight lengthwise streaks.
@@ -214,7 +217,8 @@ double archedGrain(const Noises& n, double x, double y) {
 
 // A crack running in from one end of the bar: a jagged line from x0 to the
 // end, thinning as it goes in. `inwards` is +1 from the left end, -1 from the right.
-double crack(const Noises& n, double x, double y, double startY, double length, double fromX, double inwards, double seed) {
+double crack(const Noises& n, double x, double y, double startY, double length, double fromX, double inwards,
+             double seed) {
     const double into = (x - fromX) * inwards;
     if (into < -2.0 || into > length) return 0.0;
     const double path = startY + 4.0 * n.detail.fbm(into * 0.05, seed, 4) + 0.03 * into * std::sin(seed);
@@ -230,8 +234,9 @@ double blotchAndCracks(const Noises& n, double x, double y) {
     const double edge = std::sqrt(ex * ex + ey * ey) + 0.3 * n.grain.fbm(x * 0.05, y * 0.07, 3);
     const double blotch = 1.0 - smoothstep(0.6, 1.0, edge);
     tone -= 0.55 * blotch * (0.8 + 0.3 * n.detail.fbm(x * 0.1, y * 0.1, 2));
-    const double cracks = std::max({crack(n, x, y, 16.0, 30.0, 0.0, 1.0, 1.3), crack(n, x, y, 30.0, 22.0, 2.0, 1.0, 2.9),
-                                    crack(n, x, y, 21.0, 34.0, 160.0, -1.0, 4.7), crack(n, x, y, 35.0, 18.0, 158.0, -1.0, 6.1)});
+    const double cracks =
+        std::max({crack(n, x, y, 16.0, 30.0, 0.0, 1.0, 1.3), crack(n, x, y, 30.0, 22.0, 2.0, 1.0, 2.9),
+                  crack(n, x, y, 21.0, 34.0, 160.0, -1.0, 4.7), crack(n, x, y, 35.0, 18.0, 158.0, -1.0, 6.1)});
     return tone - 0.8 * cracks;
 }
 
@@ -272,8 +277,9 @@ double flowingStreaks(const Noises& n, double x, double y) {
 
 using Texture = double (*)(const Noises&, double, double);
 constexpr std::array<Texture, 16> textures{
-    roseMarble, lightTan, wavyGrain, chocolate, chevronBands, diagonalStreaks, weatheredGrain, burl,
-    contourBlotches, fineStreaks, concentricChevrons, stone, archedGrain, blotchAndCracks, twoLoops, flowingStreaks,
+    roseMarble, lightTan,        wavyGrain,   chocolate,          chevronBands, diagonalStreaks, weatheredGrain,
+    burl,       contourBlotches, fineStreaks, concentricChevrons, stone,        archedGrain,     blotchAndCracks,
+    twoLoops,   flowingStreaks,
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace slidora::art {
 
-inline constexpr int pieceLength = 161;      // at scale 1
+inline constexpr int pieceLength = 161;  // at scale 1
 inline constexpr int pieceThickness = 49;
 inline constexpr int pieceCount = 16;
 

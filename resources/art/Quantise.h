@@ -11,7 +11,7 @@ namespace slidora::art {
 
 struct Quantised {
     std::vector<Rgb> palette;
-    std::vector<std::uint8_t> indices;   // one per input colour
+    std::vector<std::uint8_t> indices;  // one per input colour
 };
 
 Quantised quantise(const std::vector<Colour>& colours, int maxColours);

@@ -67,8 +67,7 @@ void matchEnds(std::vector<Colour>& pixels, const ToneStats& now, const ToneStat
         const double spreadNow = now.light.channel(c) - now.dark.channel(c);
         const double spreadWanted = target.light.channel(c) - target.dark.channel(c);
         const double gain = spreadNow > 0.5 ? std::clamp(spreadWanted / spreadNow, 0.05, 20.0) : 1.0;
-        for (auto& p : pixels)
-            p.channel(c) = target.dark.channel(c) + (p.channel(c) - now.dark.channel(c)) * gain;
+        for (auto& p : pixels) p.channel(c) = target.dark.channel(c) + (p.channel(c) - now.dark.channel(c)) * gain;
     }
 }
 
@@ -83,7 +82,8 @@ void matchMean(std::vector<Colour>& pixels, int c, double wanted) {
     if (high - low < 1.0) return;
     auto bentMean = [&](double exponent) {
         double sum = 0;
-        for (const auto& p : pixels) sum += low + (high - low) * std::pow((p.channel(c) - low) / (high - low), exponent);
+        for (const auto& p : pixels)
+            sum += low + (high - low) * std::pow((p.channel(c) - low) / (high - low), exponent);
         return sum / static_cast<double>(pixels.size());
     };
     // A larger exponent lowers the mean.

@@ -18,7 +18,7 @@ struct Colour {
 };
 
 Colour toColour(Rgb rgb);
-Rgb toRgb(Colour colour);   // rounded and clamped
+Rgb toRgb(Colour colour);  // rounded and clamped
 Colour mix(Colour a, Colour b, double t);
 Colour scaled(Colour colour, double factor);
 

@@ -23,14 +23,10 @@ QImage render(const QString& svgFile, QSize size, int scale) {
     return picture;
 }
 
-} // namespace
+}  // namespace
 
-QImage drawWinBubble(int scale) {
-    return render(QStringLiteral(":/dialogart/win_bubble.svg"), bubbleSize, scale);
-}
+QImage drawWinBubble(int scale) { return render(QStringLiteral(":/dialogart/win_bubble.svg"), bubbleSize, scale); }
 
-QImage drawWinRosette(int scale) {
-    return render(QStringLiteral(":/dialogart/win_rosette.svg"), rosetteSize, scale);
-}
+QImage drawWinRosette(int scale) { return render(QStringLiteral(":/dialogart/win_rosette.svg"), rosetteSize, scale); }
 
-} // namespace slidora::art
+}  // namespace slidora::art

@@ -17,17 +17,16 @@ inline constexpr QSize bubbleSize{275, 128};
 inline constexpr QSize rosetteSize{163, 172};
 
 // Colours the palette reduction must keep exactly.
-inline constexpr std::array<QRgb, 4> bubbleColours{
-    dialogBackground, 0xFFFFFFCE /* cream */, 0xFF000000, 0xFFE7E7E7 /* shadow */};
-inline constexpr std::array<QRgb, 14> rosetteColours{
-    dialogBackground,
-    0xFFFF9C9C, 0xFFFFD6D6, 0xFFC64A4A, // rosette pinks and dark red
-    0xFFFFD6C6, 0xFFFFC6AD, 0xFFEFAD94, // skin
-    0xFF84B5B5, 0xFF7BC6BD, 0xFFB5DBD8, // cap and collar
-    0xFFF7DE7B, 0xFFDEB54A,             // blond hair
-    0xFF000000, 0xFFFFFFFF};
+inline constexpr std::array<QRgb, 4> bubbleColours{dialogBackground, 0xFFFFFFCE /* cream */, 0xFF000000,
+                                                   0xFFE7E7E7 /* shadow */};
+inline constexpr std::array<QRgb, 14> rosetteColours{dialogBackground, 0xFFFF9C9C, 0xFFFFD6D6,
+                                                     0xFFC64A4A,  // rosette pinks and dark red
+                                                     0xFFFFD6C6,       0xFFFFC6AD, 0xFFEFAD94,  // skin
+                                                     0xFF84B5B5,       0xFF7BC6BD, 0xFFB5DBD8,  // cap and collar
+                                                     0xFFF7DE7B,       0xFFDEB54A,              // blond hair
+                                                     0xFF000000,       0xFFFFFFFF};
 
 QImage drawWinBubble(int scale);
 QImage drawWinRosette(int scale);
 
-} // namespace slidora::art
+}  // namespace slidora::art

@@ -32,8 +32,7 @@ std::map<QRgb, int> countColours(const QImage& picture) {
     return counts;
 }
 
-std::vector<QRgb> choosePalette(const std::map<QRgb, int>& counts,
-                                std::span<const QRgb> keyColours) {
+std::vector<QRgb> choosePalette(const std::map<QRgb, int>& counts, std::span<const QRgb> keyColours) {
     std::vector<QRgb> palette;
     for (QRgb key : keyColours) {
         const QRgb opaque = key | 0xFF000000u;
@@ -72,7 +71,7 @@ std::uint8_t nearestIndex(const std::vector<QRgb>& palette, QRgb colour) {
     return static_cast<std::uint8_t>(best);
 }
 
-} // namespace
+}  // namespace
 
 QImage reduceToPalette(const QImage& picture, std::span<const QRgb> keyColours) {
     const std::map<QRgb, int> counts = countColours(picture);
@@ -92,4 +91,4 @@ QImage reduceToPalette(const QImage& picture, std::span<const QRgb> keyColours) 
     return reduced;
 }
 
-} // namespace slidora::art
+}  // namespace slidora::art

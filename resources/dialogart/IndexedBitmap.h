@@ -14,4 +14,4 @@ namespace slidora::art {
 // entries black.
 QImage reduceToPalette(const QImage& picture, std::span<const QRgb> keyColours);
 
-} // namespace slidora::art
+}  // namespace slidora::art

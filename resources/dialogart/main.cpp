@@ -49,7 +49,7 @@ std::vector<Scale> parseScales(int argc, char** argv) {
     return {{scale, QString()}};
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "slidora_dialogart: cannot create %s\n", qPrintable(pictureDir));
         return 1;
     }
-    const bool written = std::all_of(scales.begin(), scales.end(),
-                                     [&](const Scale& scale) { return writePictures(pictureDir, scale); });
+    const bool written =
+        std::all_of(scales.begin(), scales.end(), [&](const Scale& scale) { return writePictures(pictureDir, scale); });
     if (!written) {
         std::fprintf(stderr, "slidora_dialogart: cannot write into %s\n", qPrintable(pictureDir));
         return 1;

@@ -65,9 +65,7 @@ private:
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
 };
 
-double PoleFor(double cutoffHz, double rate) {
-    return std::exp(-2.0 * std::numbers::pi * cutoffHz / rate);
-}
+double PoleFor(double cutoffHz, double rate) { return std::exp(-2.0 * std::numbers::pi * cutoffHz / rate); }
 
 double Peak(const Samples& s) {
     double peak = 0.0;

@@ -175,9 +175,9 @@ TEST(Labels, LevelAndMovesTexts) {
         const char* levelText;
         const char* movesText;
     };
-    for (const Case& c : {Case{0, 0, 0, "14", "Beginner - 1", "000/014"}, Case{0, 0, 7, "14", "Beginner - 1", "007/014"},
-                          Case{2, 4, 1000, "14", "Intermediate - 5", "1000/014"},
-                          Case{4, 7, 0, "83", "Expert - 8", "000/083"}}) {
+    for (const Case& c :
+         {Case{0, 0, 0, "14", "Beginner - 1", "000/014"}, Case{0, 0, 7, "14", "Beginner - 1", "007/014"},
+          Case{2, 4, 1000, "14", "Intermediate - 5", "1000/014"}, Case{4, 7, 0, "83", "Expert - 8", "000/083"}}) {
         mod.curLevel = c.level;
         mod.curGame = c.game;
         mod.moveCount = c.moves;

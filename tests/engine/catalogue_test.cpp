@@ -62,14 +62,16 @@ TEST(Catalogue, AddressingRuleReadsTheEntriesOfThePuzzle) {
 // Invariants 1 to 6 of every puzzle, checked from the raw strings.
 void ExpectWellFormed(const PuzzleEntries& p, int puzzle) {
     SCOPED_TRACE("puzzle " + std::to_string(puzzle));
-    for (const std::string* digits : {&p.pieces.pieceOn(), &p.pieces.pieceOrient(), &p.pieces.pieceCol(), &p.pieces.pieceRow()}) {
+    for (const std::string* digits :
+         {&p.pieces.pieceOn(), &p.pieces.pieceOrient(), &p.pieces.pieceCol(), &p.pieces.pieceRow()}) {
         ASSERT_EQ(digits->size(), 16u);
         for (char c : *digits) ASSERT_TRUE(c >= '0' && c <= '9');
     }
     int taking = 0;
     std::array<std::array<int, kBoardSize>, kBoardSize> cover{};
     for (int i = 0; i < kPieceCount; ++i) {
-        const char on = p.pieces.pieceOn()[i], o = p.pieces.pieceOrient()[i], c = p.pieces.pieceCol()[i], r = p.pieces.pieceRow()[i];
+        const char on = p.pieces.pieceOn()[i], o = p.pieces.pieceOrient()[i], c = p.pieces.pieceCol()[i],
+                   r = p.pieces.pieceRow()[i];
         ASSERT_TRUE(on == '0' || on == '1');
         if (on == '0') {
             EXPECT_EQ(std::string({o, c, r}), "000") << "absent piece " << i;
@@ -117,8 +119,8 @@ TEST(Catalogue, EveryPuzzleIsWellFormedAndSolvableInItsFewestMoves) {
 TEST(Solver, ReportsAnUnsolvableLayout) {
     // A horizontal piece in the target's own row at columns 4 and 5 can never
     // leave that row, so the target never reaches column 4.
-    const Solution solution = Solve(PieceStrings("1100000000000000", "0000000000000000", "0400000000000000",
-                                    "2200000000000000"));
+    const Solution solution =
+        Solve(PieceStrings("1100000000000000", "0000000000000000", "0400000000000000", "2200000000000000"));
     EXPECT_FALSE(solution.solved);
     // Every pair of places with the target left of the other piece: 3 + 2 + 1.
     EXPECT_EQ(solution.statesExplored, 6u);

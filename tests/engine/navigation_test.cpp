@@ -19,11 +19,10 @@ struct StepCase {
 
 TEST(Navigation, StepsForwardAndBackWithoutWrappingAround) {
     const StepCase cases[] = {
-        {0, 0, 0, 1, 0, 0},  // first puzzle: Previous stays
-        {0, 7, 1, 0, 0, 6},  // Beginner 8 -> Novice 1
-        {1, 0, 1, 1, 0, 7},  // Novice 1 <- Beginner 8
-        {3, 7, 4, 0, 3, 6},
-        {4, 7, 4, 7, 4, 6},  // last puzzle: Next stays
+        {0, 0, 0, 1, 0, 0},                      // first puzzle: Previous stays
+        {0, 7, 1, 0, 0, 6},                      // Beginner 8 -> Novice 1
+        {1, 0, 1, 1, 0, 7},                      // Novice 1 <- Beginner 8
+        {3, 7, 4, 0, 3, 6}, {4, 7, 4, 7, 4, 6},  // last puzzle: Next stays
     };
     for (const auto& c : cases) {
         ModSlidora mod;
@@ -109,11 +108,11 @@ TEST(Score, IsAThousandAtParAndFallsAsTheMovesGrow) {
         long long score;
     };
     const Case cases[] = {
-        {14, 14, 1000}, {14, 15, 933}, {14, 20, 700}, {14, 28, 500},  // Beginner 1
-        {37, 33, 1121},                                                // Novice 7, the highest
-        {83, 75, 1106}, {83, 100, 830},                                // Expert 8
-        {14, 14000, 1}, {14, 14001, 0}, {14, 1000000, 0},              // very long solutions
-        {14, 0, 14000}, {0, 5, 0},                                     // no counted move; no par
+        {14, 14, 1000}, {14, 15, 933},  {14, 20, 700},    {14, 28, 500},  // Beginner 1
+        {37, 33, 1121},                                                   // Novice 7, the highest
+        {83, 75, 1106}, {83, 100, 830},                                   // Expert 8
+        {14, 14000, 1}, {14, 14001, 0}, {14, 1000000, 0},                 // very long solutions
+        {14, 0, 14000}, {0, 5, 0},                                        // no counted move; no par
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Score(c.par, c.moves), c.score) << c.par << " par in " << c.moves;

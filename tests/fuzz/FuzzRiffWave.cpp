@@ -21,8 +21,8 @@ void Require(bool condition) {
 bool Playable(const RiffWave& wave) {
     const bool bits = wave.bitsPerSample == 8 || wave.bitsPerSample == 16;
     const int frame = wave.channels * wave.bitsPerSample / 8;
-    return bits && wave.channels >= 1 && wave.channels <= 8 && wave.sampleRate >= 1000 &&
-           wave.sampleRate <= 384000 && wave.pcm.size() % static_cast<std::size_t>(frame) == 0;
+    return bits && wave.channels >= 1 && wave.channels <= 8 && wave.sampleRate >= 1000 && wave.sampleRate <= 384000 &&
+           wave.pcm.size() % static_cast<std::size_t>(frame) == 0;
 }
 
 std::size_t OffsetIn(std::span<const std::uint8_t> samples, const std::uint8_t* image) {

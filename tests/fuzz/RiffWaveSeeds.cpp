@@ -122,7 +122,8 @@ std::vector<Bytes> Damaged(const Bytes& image) {
         if (field + 4 > image.size()) continue;
         for (std::uint32_t value : {0u, 1u, 0x7fffffffu, 0xffffffffu}) {
             Bytes copy = image;
-            for (int i = 0; i < 4; ++i) copy[field + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+            for (int i = 0; i < 4; ++i)
+                copy[field + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
             copies.push_back(copy);
         }
     }

@@ -22,7 +22,8 @@ void WriteAll(const std::vector<slidora::fuzz::Bytes>& inputs, const std::filesy
 }
 
 int PrintHex(const char* folder) {
-    for (const auto& input : slidora::fuzz::ReadInputs(folder)) std::printf("%s\n", slidora::fuzz::ToHex(input).c_str());
+    for (const auto& input : slidora::fuzz::ReadInputs(folder))
+        std::printf("%s\n", slidora::fuzz::ToHex(input).c_str());
     return 0;
 }
 
@@ -32,7 +33,8 @@ int WriteSeeds(int argc, char** argv) {
     const auto seeds = slidora::fuzz::GeneratedSeeds(argv[1]);
     if (seeds.empty()) throw std::runtime_error(std::string("no seeds for ") + argv[1]);
     WriteAll(seeds, folder, "seed-");
-    for (int i = 3; i < argc; ++i) WriteAll(slidora::fuzz::ReadInputs(argv[i]), folder, "kept" + std::to_string(i) + "-");
+    for (int i = 3; i < argc; ++i)
+        WriteAll(slidora::fuzz::ReadInputs(argv[i]), folder, "kept" + std::to_string(i) + "-");
     return 0;
 }
 

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -62,16 +62,11 @@ TEST(HelpParser, BuildsBlocksSpansAndLinks) {
     ASSERT_EQ(five.blocks.size(), 5u);
     EXPECT_EQ(five.blocks[0].kind, BlockKind::Paragraph);
     const std::vector<Span> expected = {
-        {"First ", false, false, {}},
-        {"bold", true, false, {}},
-        {" and ", false, false, {}},
-        {"it * alic", false, true, {}},
-        {" joined ", false, false, {}},
-        {"jump", false, false, Link{LinkKind::Jump, 6, {}}},
-        {", ", false, false, {}},
-        {"pop", false, false, Link{LinkKind::Popup, 6, {}}},
-        {" and ", false, false, {}},
-        {"win", false, false, Link{LinkKind::Window, 6, "W2"}},
+        {"First ", false, false, {}},   {"bold", true, false, {}},
+        {" and ", false, false, {}},    {"it * alic", false, true, {}},
+        {" joined ", false, false, {}}, {"jump", false, false, Link{LinkKind::Jump, 6, {}}},
+        {", ", false, false, {}},       {"pop", false, false, Link{LinkKind::Popup, 6, {}}},
+        {" and ", false, false, {}},    {"win", false, false, Link{LinkKind::Window, 6, "W2"}},
         {".", false, false, {}},
     };
     EXPECT_EQ(five.blocks[0].spans, expected);
@@ -151,13 +146,13 @@ const std::string kTopic = "@topic 1 One\n";
 INSTANTIATE_TEST_SUITE_P(
     Table, HelpParserErrors,
     testing::Values(
-        Malformed{"Empty", "", 1, "@help"},
-        Malformed{"NoHelpLine", "@topic 1 One\nText\n", 1, "@help"},
+        Malformed{"Empty", "", 1, "@help"}, Malformed{"NoHelpLine", "@topic 1 One\nText\n", 1, "@help"},
         Malformed{"NoTopic", "@help T\n\n", 2, "no @topic"},
         Malformed{"TextBeforeTopic", "@help T\nstray text\n", 2, "before the first @topic"},
         Malformed{"UnknownDirective", "@help T\n@include x\n", 2, "unknown directive @include"},
         Malformed{"SecondHelp", "@help T\n@help U\n", 2, "second @help"},
-        Malformed{"HeaderAfterTopic", "@help T\n" + kTopic + "Text\n@window W 300 200 C\n", 4, "before the first @topic"},
+        Malformed{"HeaderAfterTopic", "@help T\n" + kTopic + "Text\n@window W 300 200 C\n", 4,
+                  "before the first @topic"},
         Malformed{"TopicWithoutText", "@help T\n" + kTopic + "@topic 2 Two\nText\n", 2, "no text"},
         Malformed{"LastTopicWithoutText", "@help T\n" + kTopic + "Text\n@topic 2 Two\n\n", 4, "no text"},
         Malformed{"DuplicateTopic", "@help T\n" + kTopic + "a\n@topic 1 Again\nb\n", 4, "second topic numbered 1"},
@@ -201,7 +196,9 @@ TEST(HelpParser, SurvivesThousandsOfDamagedHelpFiles) {
     const std::string source = ReadHelpSource();
     ASSERT_FALSE(source.empty());
     std::mt19937 random(20240611);
-    const std::string specials = "*_[]()@;#-.\\>\n \t\r\x01\xC3\xFF" "0123456789";
+    const std::string specials =
+        "*_[]()@;#-.\\>\n \t\r\x01\xC3\xFF"
+        "0123456789";
     int errors = 0;
     for (int round = 0; round < 20000; ++round) {
         std::string text = source;
@@ -209,11 +206,11 @@ TEST(HelpParser, SurvivesThousandsOfDamagedHelpFiles) {
         for (int e = 0; e < edits; ++e) {
             const std::size_t at = random() % text.size();
             switch (random() % 5) {
-            case 0: text[at] = specials[random() % specials.size()]; break;
-            case 1: text.insert(at, 1, specials[random() % specials.size()]); break;
-            case 2: text.erase(at, 1 + random() % 40); break;
-            case 3: text.insert(at, text.substr(random() % text.size(), random() % 200)); break;
-            default: text[at] = static_cast<char>(random() % 256); break;
+                case 0: text[at] = specials[random() % specials.size()]; break;
+                case 1: text.insert(at, 1, specials[random() % specials.size()]); break;
+                case 2: text.erase(at, 1 + random() % 40); break;
+                case 3: text.insert(at, text.substr(random() % text.size(), random() % 200)); break;
+                default: text[at] = static_cast<char>(random() % 256); break;
             }
             if (text.empty()) text.push_back('x');
         }

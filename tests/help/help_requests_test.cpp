@@ -45,10 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, HelpFilePathRule,
                                          PathCase{"/usr/games/slidora", "/usr/games/slidora/Slidora.HLP"},
                                          PathCase{"/opt/my game ", "/opt/my game /Slidora.HLP"},
                                          PathCase{"  /srv/slidora  ", "  /srv/slidora  /Slidora.HLP"},
-                                         PathCase{"/  ", "/  Slidora.HLP"},
-                                         PathCase{" /", " /Slidora.HLP"},
-                                         PathCase{"", "/Slidora.HLP"},
-                                         PathCase{"/g/\t", "/g/\t/Slidora.HLP"}));
+                                         PathCase{"/  ", "/  Slidora.HLP"}, PathCase{" /", " /Slidora.HLP"},
+                                         PathCase{"", "/Slidora.HLP"}, PathCase{"/g/\t", "/g/\t/Slidora.HLP"}));
 
 class HelpRequests : public testing::Test {
 protected:
@@ -84,13 +82,10 @@ TEST_F(HelpRequests, EachOperationSendsItsOwnRequest) {
         {"ShowHelpTopic64000", [&] { contextIds.ShowHelpTopic64000(); }, {file, HELP_CONTEXT, 64000u}},
         {"ShowHelpFinder", [&] { contextIds.ShowHelpFinder(); }, {file, HELP_FINDER, 0u}},
         {"ShowHelpContents", [&] { contextIds.ShowHelpContents(); }, {file, HELP_CONTENTS, 0u}},
-        {"ShowHelpContextWnd03", [&] { contextIds.ShowHelpContextWnd03(70); },
-         {file + ">HlpWnd03", HELP_CONTEXT, 70u}},
-        {"ShowHelpContextWnd02", [&] { contextIds.ShowHelpContextWnd02(60); },
-         {file + ">HlpWnd02", HELP_CONTEXT, 60u}},
+        {"ShowHelpContextWnd03", [&] { contextIds.ShowHelpContextWnd03(70); }, {file + ">HlpWnd03", HELP_CONTEXT, 70u}},
+        {"ShowHelpContextWnd02", [&] { contextIds.ShowHelpContextWnd02(60); }, {file + ">HlpWnd02", HELP_CONTEXT, 60u}},
         {"RunHelpMacro", [&] { contextIds.RunHelpMacro("JumpContents()"); }, {file, HELP_COMMAND, macro}},
-        {"ShowHelpContext of -1", [&] { contextIds.ShowHelpContext(-1); },
-         {file, HELP_CONTEXT, 0xFFFFFFFFu}},
+        {"ShowHelpContext of -1", [&] { contextIds.ShowHelpContext(-1); }, {file, HELP_CONTEXT, 0xFFFFFFFFu}},
         {"QuitHelp", [&] { contextIds.QuitHelp(); }, {file, HELP_QUIT, std::string(5, '\0')}},
     };
     for (const auto& c : cases) {
@@ -123,7 +118,8 @@ protected:
     // seen while the game ran, 0 when there was none.
     qint64 PlayAndClose(bool openHelp) {
         qint64 viewer = 0;
-        platform::HelpViewerProcess transport({QStringLiteral(SLIDORA_HELP_VIEWER), {QStringLiteral("--report")}, report});
+        platform::HelpViewerProcess transport(
+            {QStringLiteral(SLIDORA_HELP_VIEWER), {QStringLiteral("--report")}, report});
         HelpBridge bridge(transport);
         ContextIDs contextIds(bridge);
         contextIds.InitHelp(7);
@@ -160,7 +156,8 @@ TEST(HelpBridgeRules, RefusesRequestsWithoutAFileOrTooLargeToCarry) {
     RecordingTransport transport;
     HelpBridge bridge(transport);
     EXPECT_FALSE(bridge.WinHelpA(0u, "", platform::HELP_CONTEXT, 10u));
-    EXPECT_FALSE(bridge.WinHelpA(0u, std::string(platform::kMaxHelpFileArgument + 1, 'a'), platform::HELP_CONTEXT, 10u));
+    EXPECT_FALSE(
+        bridge.WinHelpA(0u, std::string(platform::kMaxHelpFileArgument + 1, 'a'), platform::HELP_CONTEXT, 10u));
     EXPECT_FALSE(bridge.WinHelpA(0u, "/f", platform::HELP_COMMAND, std::string(platform::kMaxHelpDataBytes + 1, 'm')));
     EXPECT_TRUE(transport.requests.empty());
     EXPECT_TRUE(bridge.WinHelpA(0u, "", platform::HELP_QUIT, std::string(5, '\0')));
@@ -180,7 +177,8 @@ TEST(HelpWire, RequestsSurviveTheTripInPiecesOfAnySize) {
     for (const qsizetype piece : {qsizetype{1}, qsizetype{3}, qsizetype{64}, stream.size()}) {
         HelpRequestDecoder decoder;
         std::vector<HelpRequest> received;
-        for (qsizetype at = 0; at < stream.size(); at += piece) ASSERT_TRUE(decoder.Feed(stream.mid(at, piece), received));
+        for (qsizetype at = 0; at < stream.size(); at += piece)
+            ASSERT_TRUE(decoder.Feed(stream.mid(at, piece), received));
         EXPECT_EQ(received, sent) << "pieces of " << piece;
     }
 }

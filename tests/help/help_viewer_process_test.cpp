@@ -40,7 +40,9 @@ class ViewerProcess : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
-    HelpViewerLaunch Launch() const { return {QStringLiteral(SLIDORA_HELP_VIEWER), {QStringLiteral("--report")}, report}; }
+    HelpViewerLaunch Launch() const {
+        return {QStringLiteral(SLIDORA_HELP_VIEWER), {QStringLiteral("--report")}, report};
+    }
 
     QStringList Report() const {
         QFile file(report);
@@ -144,7 +146,8 @@ TEST_F(ViewerProcess, ReportsMissingAndDamagedFilesByNameAndGoesOn) {
     const std::string damaged = WriteFile("Damaged.HLP", "@help T\n@topic 10 Ten\nsome *bold\n");
 
     bridge.WinHelpA(0u, missing, HELP_CONTEXT, 10u);
-    ASSERT_TRUE(WaitForReport(QStringLiteral("message Cannot find the help file \"%1\".").arg(QString::fromStdString(missing))));
+    ASSERT_TRUE(WaitForReport(
+        QStringLiteral("message Cannot find the help file \"%1\".").arg(QString::fromStdString(missing))));
 
     bridge.WinHelpA(0u, damaged, HELP_CONTEXT, 10u);
     ASSERT_TRUE(WaitForReport(QStringLiteral("message The help file \"%1\" is damaged: "

@@ -211,7 +211,8 @@ TEST_F(Viewer, ExplainsWhatIsWrongNamingTheFile) {
          QStringLiteral("The help file \"%1\" is damaged: line 4: link text is not closed with ].")
              .arg(QString::fromStdString(damaged))},
         {file, 99, QStringLiteral("The help file \"%1\" has no topic number 99.").arg(QString::fromStdString(file))},
-        {file + ">Nope", 1, QStringLiteral("The help file \"%1\" has no window named Nope.").arg(QString::fromStdString(file))},
+        {file + ">Nope", 1,
+         QStringLiteral("The help file \"%1\" has no window named Nope.").arg(QString::fromStdString(file))},
     };
     for (const auto& c : cases) {
         Request(HELP_CONTEXT, c.topic, c.target);
@@ -283,8 +284,8 @@ TEST_F(Viewer, TheTopicBrowserLoadsNoResourceAndFollowsOnlyTopicLinks) {
     Request(HELP_CONTEXT, 1u);
     TopicPane& pane = viewer.Main()->Pane();
     UrlRecorder desktop({QStringLiteral("file"), QStringLiteral("http")});
-    const QUrl resources[] = {QUrl::fromLocalFile(QString::fromStdString(file)), QUrl(QStringLiteral("file:///dev/zero")),
-                              QUrl(QStringLiteral("Fixture.HLP"))};
+    const QUrl resources[] = {QUrl::fromLocalFile(QString::fromStdString(file)),
+                              QUrl(QStringLiteral("file:///dev/zero")), QUrl(QStringLiteral("Fixture.HLP"))};
     for (const QUrl& resource : resources) {
         for (int type : {QTextDocument::ImageResource, QTextDocument::StyleSheetResource, QTextDocument::HtmlResource})
             EXPECT_FALSE(pane.Browser().loadResource(type, resource).isValid()) << resource.toString().toStdString();
@@ -299,8 +300,9 @@ TEST_F(Viewer, TheTopicBrowserLoadsNoResourceAndFollowsOnlyTopicLinks) {
 
 // Qt drops "[*]" from window titles unless it is escaped.
 TEST_F(Viewer, ShowsTitlesAndCaptionsAsWritten) {
-    const std::string odd = Write("Odd.HLP", "@help Odd [*] Help\n@window W 300 200 Side [*][*] <b>x</b>\n\n"
-                                             "@topic 1 Star [*] One\nSee [the side](1>W).\n");
+    const std::string odd = Write("Odd.HLP",
+                                  "@help Odd [*] Help\n@window W 300 200 Side [*][*] <b>x</b>\n\n"
+                                  "@topic 1 Star [*] One\nSee [the side](1>W).\n");
     Request(HELP_CONTEXT, 1u, odd);
     ASSERT_NE(viewer.Main(), nullptr);
     ASSERT_NE(viewer.Main()->windowHandle(), nullptr);
@@ -447,8 +449,7 @@ std::vector<Shown> Runs(const QTextDocument& document) {
         if (!runs.empty() && runs.back().bold == run.bold && runs.back().italic == run.italic &&
             runs.back().link == run.link)
             runs.back().text += run.text;
-        else
-            runs.push_back(std::move(run));
+        else runs.push_back(std::move(run));
     };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin()) add("\n");
@@ -486,11 +487,26 @@ Two.
     ASSERT_NE(viewer.Main(), nullptr) << MessageText().toStdString();
     const QTextDocument& document = *viewer.Main()->Pane().Browser().document();
     const std::vector<Shown> expected = {
-        {"Head <i>ing</i> #", true}, {"\nPlain "}, {"bold", true}, {", "}, {"italic", false, true}, {" and "},
-        {"both", true, true}, {": "}, {"a jump", false, false, "jump:2"}, {", "},
-        {"a pop", false, false, "popup:2"}, {", "}, {"side", false, false, "window:W:2"},
+        {"Head <i>ing</i> #", true},
+        {"\nPlain "},
+        {"bold", true},
+        {", "},
+        {"italic", false, true},
+        {" and "},
+        {"both", true, true},
+        {": "},
+        {"a jump", false, false, "jump:2"},
+        {", "},
+        {"a pop", false, false, "popup:2"},
+        {", "},
+        {"side", false, false, "window:W:2"},
         {".\n<b>no</b> &amp; [no](2) ![x](y) `c` www.example.org <http://x.org> ~~s~~ | a |\nEdges: x"},
-        {"(b)", true}, {"y, "}, {"*s*", true}, {" and "}, {"a", false, true}, {"b.\none\ntwo\nfirst\nsecond"},
+        {"(b)", true},
+        {"y, "},
+        {"*s*", true},
+        {" and "},
+        {"a", false, true},
+        {"b.\none\ntwo\nfirst\nsecond"},
     };
     EXPECT_EQ(Runs(document), expected);
 
@@ -526,7 +542,8 @@ TEST(ViewerPieces, SplitsTheWindowOffTheFileArgument) {
 }
 
 TEST(ViewerPieces, ParsesMacrosAndSetsAsideAllOthers) {
-    const MacroList list = ParseMacros(" contents() ;JC( 42 ):Back():FINDER();JumpContext(x);ExecFile(\"a;b\");JumpContext(99999999999)");
+    const MacroList list =
+        ParseMacros(" contents() ;JC( 42 ):Back():FINDER();JumpContext(x);ExecFile(\"a;b\");JumpContext(99999999999)");
     const std::vector<MacroAction> expected = {
         {MacroKind::Contents}, {MacroKind::JumpContext, 42}, {MacroKind::Back}, {MacroKind::Search}};
     EXPECT_EQ(list.actions, expected);

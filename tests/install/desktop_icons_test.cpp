@@ -11,7 +11,8 @@
 namespace {
 
 QImage WindowIcon() {
-    return QImage(QStringLiteral(SLIDORA_GENERATED_DIR "/res/icon/1.ico"), "ICO").convertToFormat(QImage::Format_ARGB32);
+    return QImage(QStringLiteral(SLIDORA_GENERATED_DIR "/res/icon/1.ico"), "ICO")
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 QString ThemeIconPath(int size) {

@@ -36,7 +36,8 @@ QRect ExpectedTwips(const Pieces& pieces, int piece, bool gameOver) {
     int left = kGridLeft + kPitch * Digit(pieces.col, piece);
     if (piece == kTargetPiece && gameOver) left += kExitSlide;
     const int top = kGridTop + kPitch * Digit(pieces.row, piece);
-    return Digit(pieces.orient, piece) == 1 ? QRect(left, top, kThickness, length) : QRect(left, top, length, kThickness);
+    return Digit(pieces.orient, piece) == 1 ? QRect(left, top, kThickness, length)
+                                            : QRect(left, top, length, kThickness);
 }
 
 std::string Text(const QRect& r) {
@@ -47,7 +48,8 @@ std::string CheckPicture(const ui::frmSlidora& window, const Pieces& pieces, int
     const ui::PieceImage& image = window.imgPiece(piece);
     const bool takesPart = pieces.on[static_cast<std::size_t>(piece)] == '1';
     const std::string name = "imgPiece(" + std::to_string(piece) + ")";
-    if (image.isHidden() == takesPart) return name + (takesPart ? " is hidden but takes part" : " shows but takes no part");
+    if (image.isHidden() == takesPart)
+        return name + (takesPart ? " is hidden but takes part" : " shows but takes no part");
     if (!takesPart) return {};
     const QRect expected = ExpectedTwips(pieces, piece, gameOver);
     const ui::TwipsBox& place = image.Place();
@@ -76,7 +78,8 @@ std::string CheckOccupancy(const Pieces& pieces) {
     for (int c = 0; c < kBoardSize; ++c) {
         for (int r = 0; r < kBoardSize; ++r) {
             if (occupancy.count[c][r] > 1) {
-                return "two pieces cover cell (" + std::to_string(c) + ", " + std::to_string(r) + "): " + Describe(pieces);
+                return "two pieces cover cell (" + std::to_string(c) + ", " + std::to_string(r) +
+                       "): " + Describe(pieces);
             }
         }
     }

@@ -112,8 +112,8 @@ void DialogAnswerer::AnswerOptions(QDialog& dialog) {
         Fault("an options scroll bar left its range");
     } else if (levelName != QLatin1String(kLevelNames[static_cast<std::size_t>(level->value() - 1)]) ||
                gameText != QString::number(game->value())) {
-        Fault("the options dialog shows " + levelName.toStdString() + " " + gameText.toStdString() +
-              " for bars at " + std::to_string(level->value()) + ", " + std::to_string(game->value()));
+        Fault("the options dialog shows " + levelName.toStdString() + " " + gameText.toStdString() + " for bars at " +
+              std::to_string(level->value()) + ", " + std::to_string(game->value()));
     }
     DialogAnswer answer;
     answer.kind = DialogKind::Options;

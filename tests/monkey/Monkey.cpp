@@ -106,10 +106,10 @@ std::string Event::Describe() const {
 Monkey::Monkey(ui::frmSlidora& window, const ModSlidora& mod, std::function<std::size_t()> helpRequests,
                std::uint64_t seed)
     : window_(window),
-      controls_{Find<QLabel>(window, "lblLevel"),      Find<QLabel>(window, "lblMoves"),
-                Find<QAction>(window, "fileNew"),      Find<QAction>(window, "levelsPrev"),
+      controls_{Find<QLabel>(window, "lblLevel"),       Find<QLabel>(window, "lblMoves"),
+                Find<QAction>(window, "fileNew"),       Find<QAction>(window, "levelsPrev"),
                 Find<QAction>(window, "levelsRestart"), Find<QAction>(window, "levelsNext"),
-                Find<QAction>(window, "helpAbout"),    Find<QAction>(window, "helpHowTo")},
+                Find<QAction>(window, "helpAbout"),     Find<QAction>(window, "helpHowTo")},
       mod_(mod),
       helpRequests_(std::move(helpRequests)),
       seed_(seed),
@@ -238,7 +238,8 @@ std::optional<Event> Monkey::SolverPress() {
         planFor_ = now;
     }
     const SolverMove& move = plan_[planStep_];
-    return Press(Kind::SolverPress, move.piece, move.direction == Direction::Backward ? Qt::LeftButton : Qt::RightButton);
+    return Press(Kind::SolverPress, move.piece,
+                 move.direction == Direction::Backward ? Qt::LeftButton : Qt::RightButton);
 }
 
 // A planned move made on the board it was planned for moves the plan on;
@@ -290,11 +291,11 @@ std::string Monkey::PressShortcut(const Event& event) {
         return {};
     }
     const std::array<std::pair<Kind, QAction*>, 6> items{{{Kind::Restart, controls_.restart},
-                                                           {Kind::Prev, controls_.prev},
-                                                           {Kind::Next, controls_.next},
-                                                           {Kind::NewGame, controls_.fileNew},
-                                                           {Kind::HelpKey, controls_.howToPlay},
-                                                           {Kind::About, controls_.about}}};
+                                                          {Kind::Prev, controls_.prev},
+                                                          {Kind::Next, controls_.next},
+                                                          {Kind::NewGame, controls_.fileNew},
+                                                          {Kind::HelpKey, controls_.howToPlay},
+                                                          {Kind::About, controls_.about}}};
     for (const auto& [kind, action] : items) {
         if (kind == event.kind) action->trigger();
     }
@@ -317,9 +318,11 @@ std::string Monkey::Judge(const Event& event, const Snapshot& before, const Snap
         case Kind::BoardPress: return JudgePress(event, before, after, answers);
         case Kind::Restart: return answers.empty() ? JudgeLoad(after, puzzle_) : "Restart Level opened a dialog";
         case Kind::Prev: return JudgeStep(before, after, !loaded_ || puzzle_ > 0, std::max(puzzle_ - 1, 0));
-        case Kind::Next: return JudgeStep(before, after, !loaded_ || puzzle_ < kLastPuzzle, std::min(puzzle_ + 1, kLastPuzzle));
+        case Kind::Next:
+            return JudgeStep(before, after, !loaded_ || puzzle_ < kLastPuzzle, std::min(puzzle_ + 1, kLastPuzzle));
         case Kind::NewGame:
-            return opened(DialogKind::Options) ? JudgeLoad(after, answers[0].puzzle) : "New Game opened no options dialog";
+            return opened(DialogKind::Options) ? JudgeLoad(after, answers[0].puzzle)
+                                               : "New Game opened no options dialog";
         case Kind::About: return opened(DialogKind::About) ? unchanged() : "About opened no About box";
         case Kind::HelpKey:
             if (!answers.empty()) return "F1 opened a dialog";
@@ -347,13 +350,14 @@ std::string Monkey::JudgePress(const Event& event, const Snapshot& before, const
         return JudgeWin(before, after, answers);
     }
     if (!answers.empty()) return "a press that is no win opened a dialog";
-    const std::optional<Pieces> moved = heeded && direction >= 0 ? MoveAfterPress(before.pieces, piece, direction)
-                                                                   : std::nullopt;
+    const std::optional<Pieces> moved =
+        heeded && direction >= 0 ? MoveAfterPress(before.pieces, piece, direction) : std::nullopt;
     if (!moved) {
         ++tally_.refused;
         return Unchanged(before.pieces, before.gameOver, before.puzzle, after.pieces, after.gameOver, after.puzzle);
     }
-    if (after.pieces != *moved) return "the move should give " + Describe(*moved) + " but gave " + Describe(after.pieces);
+    if (after.pieces != *moved)
+        return "the move should give " + Describe(*moved) + " but gave " + Describe(after.pieces);
     if (after.gameOver || after.puzzle != before.puzzle) return "a move froze the board or changed the position";
     ++moves_;
     ++tally_.accepted;
@@ -412,7 +416,8 @@ std::string Monkey::JudgeLabels(const Snapshot& after) const {
         return "moveCount is " + std::to_string(after.moveCount) + " after " + std::to_string(moves_) +
                " accepted moves";
     }
-    const QString moves = QStringLiteral("%1/%2").arg(moves_, 3, 10, QLatin1Char('0')).arg(Par(puzzle_), 3, 10, QLatin1Char('0'));
+    const QString moves =
+        QStringLiteral("%1/%2").arg(moves_, 3, 10, QLatin1Char('0')).arg(Par(puzzle_), 3, 10, QLatin1Char('0'));
     if (after.movesLabel != moves) return "the moves label shows " + after.movesLabel.toStdString();
     const QString level = QStringLiteral("%1 - %2")
                               .arg(QLatin1String(kLevelNames[static_cast<std::size_t>(puzzle_ / kGamesPerLevel)]))

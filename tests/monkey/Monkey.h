@@ -37,8 +37,8 @@ struct Event {
     Kind kind = Kind::Idle;
     int piece = -1;  // the piece pressed, -1 for none
     Qt::MouseButton button = Qt::NoButton;
-    QPoint at;            // board presses: the point in the client area
-    bool byKey = false;   // shortcuts: the key rather than the menu item
+    QPoint at;           // board presses: the point in the client area
+    bool byKey = false;  // shortcuts: the key rather than the menu item
     std::string Describe() const;
 };
 

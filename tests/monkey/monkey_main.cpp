@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    slidora::monkey::Monkey monkey(window, mod, [&helpTransport] { return helpTransport.count; }, settings.seed);
+    slidora::monkey::Monkey monkey(
+        window, mod, [&helpTransport] { return helpTransport.count; }, settings.seed);
     const auto start = std::chrono::steady_clock::now();
     bool passed = monkey.Run(settings.events);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

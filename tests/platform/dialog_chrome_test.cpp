@@ -42,9 +42,9 @@ struct CentringCase {
 
 TEST(DialogCentring, BothRulesOnTwips) {
     const CentringCase cases[] = {
-        {11520, 4800, 3360, 3360},      // even difference: both rules agree
-        {11520, 4815, 3352.5, 3352},    // odd difference: a half twip kept, or dropped
-        {4800, 4815, -7.5, -7},         // a dialog wider than the screen: cut towards zero
+        {11520, 4800, 3360, 3360},    // even difference: both rules agree
+        {11520, 4815, 3352.5, 3352},  // odd difference: a half twip kept, or dropped
+        {4800, 4815, -7.5, -7},       // a dialog wider than the screen: cut towards zero
         {4800, 4830, -15, -15},
     };
     for (const CentringCase& c : cases) {
@@ -63,8 +63,7 @@ TEST(DialogCentring, FramePositionInPixels) {
     EXPECT_EQ(CentredFramePosition(screen, {377, 307}, Centring::WholeTwips), QPoint(323, 230));
     EXPECT_EQ(CentredFramePosition(screen, {376, 306}, Centring::WholeTwips), QPoint(324, 231));
     // A second screen to the right: the same place on it.
-    EXPECT_EQ(CentredFramePosition(QRect(1024, 0, 1024, 768), {377, 307}, Centring::KeepHalfTwips),
-              QPoint(1348, 231));
+    EXPECT_EQ(CentredFramePosition(QRect(1024, 0, 1024, 768), {377, 307}, Centring::KeepHalfTwips), QPoint(1348, 231));
 }
 
 ControlKind KindOf(const QWidget& widget) {
@@ -133,8 +132,8 @@ TEST_P(EveryDialog, IsAFixedOwnerlessWindowWithTheCaptionOnly) {
     EXPECT_EQ(dialog_->windowType(), Qt::Dialog);
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-    for (Qt::WindowType absent : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
-                                  Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint}) {
+    for (Qt::WindowType absent : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                  Qt::WindowCloseButtonHint}) {
         EXPECT_FALSE(flags.testFlag(absent)) << absent;
     }
     EXPECT_EQ(dialog_->parentWidget(), nullptr);
@@ -194,8 +193,8 @@ TEST_P(EveryDialog, IsCentredOnTheScreenByItsRule) {
         return frame.topLeft() ==
                CentredFramePosition(dialog_->screen()->geometry(), frame.size(), GetParam().centring);
     };
-    EXPECT_TRUE(QTest::qWaitFor(centred, 2000)) << "frame at " << dialog_->frameGeometry().x() << ","
-                                               << dialog_->frameGeometry().y();
+    EXPECT_TRUE(QTest::qWaitFor(centred, 2000))
+        << "frame at " << dialog_->frameGeometry().x() << "," << dialog_->frameGeometry().y();
 }
 
 TEST_P(EveryDialog, EscapeAndTheWindowManagersCloseLeaveItOpen) {
@@ -241,8 +240,7 @@ TEST_P(EveryDialog, EnterAndSpacePressTheFocusedButton) {
 }
 
 const DialogMaker kDialogs[] = {
-    {"WinDialog", [](ModSlidora& mod, Random&) { return std::make_unique<frmWinGame>(mod); },
-     Centring::KeepHalfTwips},
+    {"WinDialog", [](ModSlidora& mod, Random&) { return std::make_unique<frmWinGame>(mod); }, Centring::KeepHalfTwips},
     {"LevelOptions", [](ModSlidora& mod, Random& random) { return std::make_unique<frmOptions>(mod, random); },
      Centring::KeepHalfTwips},
     {"About", [](ModSlidora&, Random&) { return std::make_unique<frmAbout>(); }, Centring::WholeTwips},

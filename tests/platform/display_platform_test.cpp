@@ -4,6 +4,7 @@
 #include "platform/DisplayPlatform.h"
 #include "platform/InstallPaths.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,10 @@ struct DisplayCase {
 TEST(DisplayChoiceRule, AnXServerWinsUnlessTheUserChose) {
     const DisplayCase cases[] = {
         {nullptr, ":0", DisplayChoice::X11},
-        {"", ":1", DisplayChoice::X11},               // set but empty is unset
+        {"", ":1", DisplayChoice::X11},                   // set but empty is unset
         {nullptr, nullptr, DisplayChoice::AsConfigured},  // Wayland only: Qt's pick
         {nullptr, "", DisplayChoice::AsConfigured},
-        {"wayland", ":0", DisplayChoice::AsConfigured},   // the user's choice stands
+        {"wayland", ":0", DisplayChoice::AsConfigured},  // the user's choice stands
         {"offscreen", nullptr, DisplayChoice::AsConfigured},
     };
     for (const DisplayCase& c : cases) {

@@ -27,9 +27,7 @@ inline Bytes readBytes(const std::string& relative) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline QImage loadImage(const std::string& relative) {
-    return QImage(QString::fromStdString(generatedPath(relative)));
-}
+inline QImage loadImage(const std::string& relative) { return QImage(QString::fromStdString(generatedPath(relative))); }
 
 // Little-endian field of `size` bytes at `at`; 0 past the end.
 inline std::uint32_t field(const Bytes& bytes, std::size_t at, int size) {
@@ -48,7 +46,8 @@ inline int nonZeroPadding(const Bytes& bytes, int width, int height) {
     const auto stride = static_cast<std::size_t>((width + 3) / 4 * 4);
     int found = 0;
     for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row)
-        for (auto at = pixelOffset + row * stride + static_cast<std::size_t>(width); at < pixelOffset + (row + 1) * stride; ++at)
+        for (auto at = pixelOffset + row * stride + static_cast<std::size_t>(width);
+             at < pixelOffset + (row + 1) * stride; ++at)
             found += at >= bytes.size() || bytes[at] != 0 ? 1 : 0;
     return found;
 }
@@ -109,7 +108,8 @@ FineComparison compareFine(const QImage& fine, const QImage& natural, Counts cou
                 }
             }
             const QRgb n = natural.pixel(x, y);
-            difference += std::abs(sum[0] / 4 - qRed(n)) + std::abs(sum[1] / 4 - qGreen(n)) + std::abs(sum[2] / 4 - qBlue(n));
+            difference +=
+                std::abs(sum[0] / 4 - qRed(n)) + std::abs(sum[1] / 4 - qGreen(n)) + std::abs(sum[2] / 4 - qBlue(n));
             flat += allSame ? 1 : 0;
             ++blocks;
         }

@@ -14,20 +14,20 @@ using namespace slidora::art::testing;
 enum class Look { wood, line, field, black };
 
 struct Area {
-    int left, top, right, bottom;   // inclusive
+    int left, top, right, bottom;  // inclusive
     Look look;
 };
 
 // Painted in order, each over the ones before it.
 constexpr std::array<Area, 8> boardTable{{
     {0, 0, 376, 376, Look::wood},
-    {17, 17, 361, 361, Look::line},        // the field line framing the field
+    {17, 17, 361, 361, Look::line},  // the field line framing the field
     {19, 19, 359, 359, Look::field},
-    {376, 126, 376, 195, Look::line},      // the opening closed at the picture's edge
-    {360, 126, 376, 126, Look::line},      // and along its top
-    {360, 127, 375, 195, Look::field},     // the exit, open through the field line
-    {0, 0, 376, 0, Look::black},           // the outer edge, top
-    {0, 0, 0, 376, Look::black},           // and left
+    {376, 126, 376, 195, Look::line},   // the opening closed at the picture's edge
+    {360, 126, 376, 126, Look::line},   // and along its top
+    {360, 127, 375, 195, Look::field},  // the exit, open through the field line
+    {0, 0, 376, 0, Look::black},        // the outer edge, top
+    {0, 0, 0, 376, Look::black},        // and left
 }};
 
 Look expectedLook(int x, int y) {
@@ -43,7 +43,8 @@ bool looksLike(const Rgb& c, Look look) {
         case Look::line: return std::max({c.r, c.g, c.b}) <= 40;
         case Look::field: return c == fieldGreen;
         case Look::wood:
-            return c.r >= 66 && c.r <= 181 && c.g >= 33 && c.g <= 90 && c.b >= 16 && c.b <= 41 && c.r > c.g && c.g > c.b;
+            return c.r >= 66 && c.r <= 181 && c.g >= 33 && c.g <= 90 && c.b >= 16 && c.b <= 41 && c.r > c.g &&
+                   c.g > c.b;
     }
     return false;
 }
@@ -69,8 +70,8 @@ void expectEveryPixelInItsRegion(const QImage& image, int scale) {
             const Look look = expectedLook(x / scale, y / scale);
             const Rgb c = rgbAt(image, x, y);
             if (!looksLike(c, look) && ++wrong <= 10)
-                ADD_FAILURE() << "(" << x << ", " << y << ") should be " << nameOf(look) << ", is " << c.r << ","
-                              << c.g << "," << c.b;
+                ADD_FAILURE() << "(" << x << ", " << y << ") should be " << nameOf(look) << ", is " << c.r << "," << c.g
+                              << "," << c.b;
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -86,12 +87,12 @@ TEST(ArtBoard, TwiceAsFineItsRegionsLieAtDoubledPlaces) {
         int x, y;
         Look look;
     };
-    for (const Probe& p : {Probe{1, 300, Look::black}, Probe{2, 300, Look::wood},      // outer edge: 2 pixels
-                           Probe{300, 1, Look::black}, Probe{300, 2, Look::wood},
-                           Probe{33, 300, Look::wood}, Probe{34, 300, Look::line},      // field line: 4 pixels
-                           Probe{37, 300, Look::line}, Probe{38, 300, Look::field},
-                           Probe{740, 253, Look::line}, Probe{740, 254, Look::field},   // the exit's top edge
-                           Probe{751, 391, Look::field}, Probe{752, 391, Look::line},   // its closing line
+    for (const Probe& p : {Probe{1, 300, Look::black}, Probe{2, 300, Look::wood},  // outer edge: 2 pixels
+                           Probe{300, 1, Look::black}, Probe{300, 2, Look::wood}, Probe{33, 300, Look::wood},
+                           Probe{34, 300, Look::line},  // field line: 4 pixels
+                           Probe{37, 300, Look::line}, Probe{38, 300, Look::field}, Probe{740, 253, Look::line},
+                           Probe{740, 254, Look::field},                               // the exit's top edge
+                           Probe{751, 391, Look::field}, Probe{752, 391, Look::line},  // its closing line
                            Probe{753, 391, Look::line}, Probe{740, 392, Look::wood}}) {
         EXPECT_TRUE(looksLike(rgbAt(image, p.x, p.y), p.look)) << p.x << "," << p.y << " should be " << nameOf(p.look);
     }
@@ -138,7 +139,8 @@ TEST(ArtBoard, WoodIsGrainedAlongTheVertical) {
 }
 
 TEST(ArtBoard, TwiceAsFineWoodIsFinerDetailOfTheSameWood) {
-    const FineComparison wood = compareFine(board(2), board(1), [](int x, int y) { return expectedLook(x, y) == Look::wood; });
+    const FineComparison wood =
+        compareFine(board(2), board(1), [](int x, int y) { return expectedLook(x, y) == Look::wood; });
     ASSERT_GT(wood.blocks, 20000);
     EXPECT_LT(wood.meanDifference, 4.0) << "the fine wood, averaged, is the natural wood";
     EXPECT_LT(wood.flatBlocks, 0.5) << "the fine wood is not the natural wood with its pixels doubled";

@@ -13,8 +13,22 @@ using namespace slidora::art::testing;
 constexpr int size = 32;
 
 const std::array<Rgb, 16> standardColours{{
-    {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-    {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {192, 192, 192},
+    {128, 128, 128},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 
 constexpr Rgb black{0, 0, 0};
@@ -58,12 +72,10 @@ TEST(ArtIcons, AreIcoFilesWithOneSixteenColourImage) {
     }
 }
 
-TEST(ArtIcons, AboutPictureIsTheApplicationIcon) {
-    EXPECT_EQ(readBytes(iconName(1)), readBytes(iconName(401)));
-}
+TEST(ArtIcons, AboutPictureIsTheApplicationIcon) { EXPECT_EQ(readBytes(iconName(1)), readBytes(iconName(401))); }
 
 struct Fill {
-    int left, top, right, bottom;   // inclusive
+    int left, top, right, bottom;  // inclusive
     Rgb colour;
 };
 
@@ -96,9 +108,15 @@ TEST(ArtIcons, BoardIconShowsTenOutlinedBlocksInASilverFrame) {
     }
 
     const std::array<Fill, 10> blocks{{
-        {5, 5, 13, 7, {255, 0, 0}},     {18, 5, 26, 7, {0, 0, 255}},     {5, 11, 9, 13, white},
-        {13, 11, 18, 13, yellow},       {22, 11, 26, 13, {128, 0, 0}},   {5, 18, 7, 26, {0, 255, 255}},
-        {11, 18, 15, 20, {0, 255, 0}},  {11, 24, 15, 26, {0, 0, 128}},   {19, 18, 20, 26, olive},
+        {5, 5, 13, 7, {255, 0, 0}},
+        {18, 5, 26, 7, {0, 0, 255}},
+        {5, 11, 9, 13, white},
+        {13, 11, 18, 13, yellow},
+        {22, 11, 26, 13, {128, 0, 0}},
+        {5, 18, 7, 26, {0, 255, 255}},
+        {11, 18, 15, 20, {0, 255, 0}},
+        {11, 24, 15, 26, {0, 0, 128}},
+        {19, 18, 20, 26, olive},
         {24, 18, 26, 26, {255, 0, 255}},
     }};
     for (const Fill& block : blocks) {
@@ -124,7 +142,9 @@ bool opaque(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)
 // tip to tip, `across` over the bases. The vertical pointer is the same with
 // the axes swapped.
 void expectPointerShape(const QImage& image, bool upright) {
-    auto at = [&](int along, int across) { return upright ? rgbAt(image, across, along) : rgbAt(image, along, across); };
+    auto at = [&](int along, int across) {
+        return upright ? rgbAt(image, across, along) : rgbAt(image, along, across);
+    };
     auto isOpaque = [&](int along, int across) {
         if (along < 0 || across < 0 || along >= size || across >= size) return false;
         return upright ? opaque(image, across, along) : opaque(image, along, across);

@@ -45,7 +45,8 @@ TEST(ArtPieces, CornersFollowTheRoundedEndProfile) {
         for (int fromEdge = 0; fromEdge <= thickness / 2; ++fromEdge) {
             for (int row : {fromEdge, thickness - 1 - fromEdge}) {
                 for (bool fromLeft : {true, false}) {
-                    SCOPED_TRACE(testing::Message() << "piece " << index << " row " << row << (fromLeft ? " left" : " right"));
+                    SCOPED_TRACE(testing::Message()
+                                 << "piece " << index << " row " << row << (fromLeft ? " left" : " right"));
                     const int run = greenRun(image, row, fromLeft);
                     if (fromEdge == 0) {
                         EXPECT_GE(run, 36);
@@ -178,9 +179,9 @@ TEST(ArtPieces, BarTonesMatchTheirTable) {
 
 // Pixels of the bar sorted by how far they lie from its outline.
 struct BarRegions {
-    std::vector<double> outline;            // lumas of bar pixels next to the green or the edge
-    std::vector<double> inside;             // at least 4 pixels in from the outline
-    std::vector<double> leftEnd, leftInner, rightEnd, rightInner;   // off the outline, by columns
+    std::vector<double> outline;                                   // lumas of bar pixels next to the green or the edge
+    std::vector<double> inside;                                    // at least 4 pixels in from the outline
+    std::vector<double> leftEnd, leftInner, rightEnd, rightInner;  // off the outline, by columns
 };
 
 bool barAt(const QImage& image, int x, int y) {

@@ -89,13 +89,9 @@ struct Bmp8 {
     QRect rect() const { return {0, 0, width, height}; }
 };
 
-Bmp8 load(const std::string& name) {
-    return Bmp8(readFile(SLIDORA_GENERATED_DIR + name));
-}
+Bmp8 load(const std::string& name) { return Bmp8(readFile(SLIDORA_GENERATED_DIR + name)); }
 
-bool isDark(QRgb c) {
-    return qRed(c) + qGreen(c) + qBlue(c) < 300;
-}
+bool isDark(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) < 300; }
 
 // Walking in from the picture's edge along `line`: how many dark pixels the
 // first dark stretch holds, and whether shadow grey came before it.
@@ -172,15 +168,14 @@ TEST_P(DialogPictureFormat, IsAnUncompressed8BitPaletteBmpOnTheDialogBackground)
     EXPECT_EQ(bmp.bytes.size(), le(bmp.bytes, 10, 4) + stride * static_cast<std::uint32_t>(expected.height));
     EXPECT_EQ(slidora::art::testing::nonZeroPadding(bmp.bytes, bmp.width, bmp.height), 0);
 
-    for (const auto& [x, y] : {std::pair{0, 0}, {bmp.width - 1, 0}, {0, bmp.height - 1},
-                               {bmp.width - 1, bmp.height - 1}}) {
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {bmp.width - 1, 0}, {0, bmp.height - 1}, {bmp.width - 1, bmp.height - 1}}) {
         EXPECT_EQ(bmp.at(x, y), background) << expected.path << " corner " << x << "," << y;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(WinDialog, DialogPictureFormat,
-                         testing::Values(PictureFormat{bubblePath, 275, 128},
-                                         PictureFormat{rosettePath, 163, 172},
+                         testing::Values(PictureFormat{bubblePath, 275, 128}, PictureFormat{rosettePath, 163, 172},
                                          PictureFormat{fineBubblePath, 550, 256},
                                          PictureFormat{fineRosettePath, 326, 344}));
 
@@ -188,11 +183,9 @@ TEST(WinBubble, TheThreeLinesOfTextSitOnCream) {
     const Bmp8 bubble = load(bubblePath);
     // Where "Congratulations!", "You Solved It!" and "Here's Your Score!"
     // put ink in 14.25 pt bold italic serif, in the labels' places.
-    for (const QRect& ink : {QRect(QPoint(41, 20), QPoint(174, 38)),
-                             QRect(QPoint(81, 44), QPoint(190, 59)),
+    for (const QRect& ink : {QRect(QPoint(41, 20), QPoint(174, 38)), QRect(QPoint(81, 44), QPoint(190, 59)),
                              QRect(QPoint(105, 68), QPoint(254, 86))}) {
-        EXPECT_EQ(bubble.count(ink, cream), ink.width() * ink.height())
-            << "text line at " << ink.x() << "," << ink.y();
+        EXPECT_EQ(bubble.count(ink, cream), ink.width() * ink.height()) << "text line at " << ink.x() << "," << ink.y();
     }
 }
 
@@ -367,4 +360,4 @@ TEST(DialogArtGenerator, DrawsLargerAtAScaleAndRefusesBadArguments) {
     EXPECT_NE(runGenerator({out.path(), "x"}), 0);
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,8 @@ std::vector<std::uint8_t> ReadWave(int id) {
 }
 
 std::string Tag(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
 }
 
 struct ExpectedHeader {
@@ -47,8 +48,8 @@ TEST_P(WaveHeader, IsCanonicalMonoPcm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, WaveHeader,
-                         ::testing::Values(ExpectedHeader{101, 7418, 8, 15232},  // 2.05 s
-                                         ExpectedHeader{102, 22050, 16, 12814}),  // 6407 samples
+                         ::testing::Values(ExpectedHeader{101, 7418, 8, 15232},     // 2.05 s
+                                           ExpectedHeader{102, 22050, 16, 12814}),  // 6407 samples
                          [](const auto& info) { return info.param.id == 101 ? "Win" : "Move"; });
 
 Samples SamplesOf(int id, int bits) {

@@ -25,9 +25,9 @@ using Image = std::vector<std::uint8_t>;
 
 Image BuiltModule() { return testing::ReadBytes(SLIDORA_SOUND_MODULE); }
 
-ElfW(Ehdr)& HeaderOf(Image& image) { return *reinterpret_cast<ElfW(Ehdr)*>(image.data()); }
+ElfW(Ehdr) & HeaderOf(Image& image) { return *reinterpret_cast<ElfW(Ehdr)*>(image.data()); }
 
-ElfW(Phdr)& LastLoadable(Image& image) {
+ElfW(Phdr) & LastLoadable(Image& image) {
     const ElfW(Ehdr)& header = HeaderOf(image);
     auto* segments = reinterpret_cast<ElfW(Phdr)*>(image.data() + header.e_phoff);
     ElfW(Phdr)* last = nullptr;
@@ -41,8 +41,8 @@ class ModuleFileTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const Image& image) {
         const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                                   static_cast<std::streamsize>(image.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
         return path;
     }
     QTemporaryDir dir_;
@@ -71,7 +71,8 @@ TEST_F(ModuleFileTest, DamagedImagesAreRefused) {
         {"bad magic", [](Image& m) { m[1] = 'X'; }},
         {"another class", [](Image& m) { m[EI_CLASS] = m[EI_CLASS] == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64; }},
         {"another byte order", [](Image& m) { m[EI_DATA] = m[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB; }},
-        {"another machine", [](Image& m) { HeaderOf(m).e_machine = static_cast<ElfW(Half)>(HeaderOf(m).e_machine + 1); }},
+        {"another machine",
+         [](Image& m) { HeaderOf(m).e_machine = static_cast<ElfW(Half)>(HeaderOf(m).e_machine + 1); }},
         {"an object file, not a shared one", [](Image& m) { HeaderOf(m).e_type = ET_REL; }},
         {"segment table past the end", [](Image& m) { HeaderOf(m).e_phoff = m.size() - 8; }},
         {"segment table entries of the wrong size", [](Image& m) { HeaderOf(m).e_phentsize = 8; }},
@@ -79,7 +80,8 @@ TEST_F(ModuleFileTest, DamagedImagesAreRefused) {
         {"a loadable segment past the end", [](Image& m) { LastLoadable(m).p_filesz += m.size(); }},
         {"a loadable segment whose offset wraps round",
          [](Image& m) { LastLoadable(m).p_offset = ~ElfW(Off){0} - 10; }},
-        {"a segment with more file than memory", [](Image& m) { LastLoadable(m).p_memsz = LastLoadable(m).p_filesz - 1; }},
+        {"a segment with more file than memory",
+         [](Image& m) { LastLoadable(m).p_memsz = LastLoadable(m).p_filesz - 1; }},
     };
     for (const Damage& damage : damages) {
         Image image = module;

@@ -24,7 +24,7 @@ struct Chunk {
     std::string id;
     Bytes body;
     std::optional<std::uint32_t> declaredSize = std::nullopt;  // what the header claims
-    bool pad = true;  // whether an odd body is followed by its pad byte
+    bool pad = true;                                           // whether an odd body is followed by its pad byte
 };
 
 Chunk Fmt(std::uint32_t tag, std::uint32_t channels, std::uint32_t rate, std::uint32_t bits,
@@ -92,8 +92,8 @@ TEST_P(ParsesPcm, FormatAndSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ParsesPcm,
-                         ::testing::Values(FormatCase{1, 7418, 8}, FormatCase{1, 22050, 16},
-                                         FormatCase{2, 44100, 16}, FormatCase{2, 11025, 8}));
+                         ::testing::Values(FormatCase{1, 7418, 8}, FormatCase{1, 22050, 16}, FormatCase{2, 44100, 16},
+                                           FormatCase{2, 11025, 8}));
 
 TEST(RiffWave, FindsItsChunksInAnyOrderAmongOthers) {
     const Chunk list{"LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 0}};  // odd, padded
@@ -153,7 +153,8 @@ TEST(RiffWave, RefusesEveryTruncation) {
         if (length >= 8) {
             Bytes consistent = cut;
             const auto size = static_cast<std::uint32_t>(length - 8);
-            for (int i = 0; i < 4; ++i) consistent[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
+            for (int i = 0; i < 4; ++i)
+                consistent[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
             EXPECT_FALSE(ParseRiffWave(consistent)) << "cut to " << length << ", RIFF size fixed up";
         }
     }
@@ -169,13 +170,48 @@ TEST(RiffWave, RefusesSizesBeyondTheImage) {
         const char* name;
         Bytes image;
     } cases[] = {
-        {"data one byte too long", [&] { Chunk d = data; d.declaredSize = 9; return Image({fmt, d}); }()},
-        {"data huge", [&] { Chunk d = data; d.declaredSize = huge; return Image({fmt, d}); }()},
-        {"data wraps", [&] { Chunk d = data; d.declaredSize = wraps; return Image({fmt, d}); }()},
-        {"fmt huge", [&] { Chunk f = fmt; f.declaredSize = huge; return Image({f, data}); }()},
-        {"fmt wraps", [&] { Chunk f = fmt; f.declaredSize = wraps; return Image({f, data}); }()},
-        {"other chunk huge", [&] { Chunk e = extra; e.declaredSize = huge; return Image({e, fmt, data}); }()},
-        {"other chunk past the end", [&] { Chunk e = extra; e.declaredSize = 100; return Image({fmt, e, data}); }()},
+        {"data one byte too long",
+         [&] {
+             Chunk d = data;
+             d.declaredSize = 9;
+             return Image({fmt, d});
+         }()},
+        {"data huge",
+         [&] {
+             Chunk d = data;
+             d.declaredSize = huge;
+             return Image({fmt, d});
+         }()},
+        {"data wraps",
+         [&] {
+             Chunk d = data;
+             d.declaredSize = wraps;
+             return Image({fmt, d});
+         }()},
+        {"fmt huge",
+         [&] {
+             Chunk f = fmt;
+             f.declaredSize = huge;
+             return Image({f, data});
+         }()},
+        {"fmt wraps",
+         [&] {
+             Chunk f = fmt;
+             f.declaredSize = wraps;
+             return Image({f, data});
+         }()},
+        {"other chunk huge",
+         [&] {
+             Chunk e = extra;
+             e.declaredSize = huge;
+             return Image({e, fmt, data});
+         }()},
+        {"other chunk past the end",
+         [&] {
+             Chunk e = extra;
+             e.declaredSize = 100;
+             return Image({fmt, e, data});
+         }()},
         {"RIFF size too large", Image({fmt, data}, 4 + 24 + 16 + 1)},
         {"RIFF size huge", Image({fmt, data}, huge)},
         {"RIFF size too small for the form type", Image({fmt, data}, 2)},
@@ -195,7 +231,12 @@ TEST(RiffWave, RefusesWrongMagicAndMissingChunks) {
         {"not a WAVE form", Image({Mono8(), Data(4)}, std::nullopt, "RIFF", "AVI ")},
         {"no fmt", Image({Data(4)})},
         {"no data", Image({Mono8()})},
-        {"fmt too short", [] { Chunk f = Mono8(); f.body.resize(14); return Image({f, Data(4)}); }()},
+        {"fmt too short",
+         [] {
+             Chunk f = Mono8();
+             f.body.resize(14);
+             return Image({f, Data(4)});
+         }()},
         {"two fmt chunks", Image({Mono8(), Mono8(), Data(4)})},
         {"two data chunks", Image({Mono8(), Data(4), Data(4)})},
     };
@@ -218,7 +259,8 @@ TEST(RiffWave, RefusesFormatsItCannotPlay) {
 }
 
 TEST(RiffWave, RandomDamageIsRefusedOrReadInBounds) {
-    const Bytes original = Image({Chunk{"LIST", Bytes(3, 'x')}, Fmt(1, 1, 22050, 16), Data(12), Chunk{"fact", Bytes(4)}});
+    const Bytes original =
+        Image({Chunk{"LIST", Bytes(3, 'x')}, Fmt(1, 1, 22050, 16), Data(12), Chunk{"fact", Bytes(4)}});
     std::mt19937 random(1234);
     int accepted = 0;
     for (int round = 0; round < 20000; ++round) {

@@ -70,9 +70,7 @@ class StallWatch : public QObject {
 public:
     StallWatch() {
         clock_.start();
-        timer_.callOnTimeout([this] {
-            longest_ = std::max(longest_, clock_.restart());
-        });
+        timer_.callOnTimeout([this] { longest_ = std::max(longest_, clock_.restart()); });
         timer_.start(10);
     }
     qint64 longest() const { return longest_; }

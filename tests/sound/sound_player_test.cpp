@@ -6,8 +6,8 @@
 #include "wave_analysis.h"
 
 #include <QElapsedTimer>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,9 +70,7 @@ private:
 
 class SoundPlayerWithoutServer : public ::testing::Test {
 protected:
-    void PointAt(const QString& socketPath) {
-        setenv("PULSE_SERVER", qPrintable("unix:" + socketPath), 1);
-    }
+    void PointAt(const QString& socketPath) { setenv("PULSE_SERVER", qPrintable("unix:" + socketPath), 1); }
     QTemporaryDir dir_;
 };
 
@@ -173,7 +171,8 @@ TEST_F(SoundPlayerWithoutServer, LooksAgainAtLaterPlaysEveryFewSeconds) {
     const std::vector<std::uint8_t> wave = MoveWave();
     SoundPlayer player;
     player.FindOutput();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Connections() == 1 && player.output() == Output::Unavailable; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.Connections() == 1 && player.output() == Output::Unavailable; }, 10000));
     // A move every 50 ms for five intervals.
     const auto interval = std::chrono::duration_cast<std::chrono::milliseconds>(SoundPlayer::kSearchInterval).count();
     QElapsedTimer clock;

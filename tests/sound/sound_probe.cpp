@@ -22,8 +22,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -109,8 +109,8 @@ void RunSteps(SoundPlayer& player, const Options& o) {
 class Recorder {
 public:
     explicit Recorder(const QString& source) {
-        process_.start("parec", {"--latency-msec=20", "-d", source, "--rate=44100", "--channels=1",
-                                 "--format=s16le", "--raw"});
+        process_.start("parec",
+                       {"--latency-msec=20", "-d", source, "--rate=44100", "--channels=1", "--format=s16le", "--raw"});
     }
     ~Recorder() {
         process_.terminate();
@@ -182,8 +182,8 @@ int MeasureLatency(SoundPlayer& player, const Options& o) {
     }
     if (delays.empty()) return 1;
     std::sort(delays.begin(), delays.end());
-    std::printf("latency: median %.1f ms, min %.1f ms, max %.1f ms over %zu plays\n",
-                delays[delays.size() / 2], delays.front(), delays.back(), delays.size());
+    std::printf("latency: median %.1f ms, min %.1f ms, max %.1f ms over %zu plays\n", delays[delays.size() / 2],
+                delays.front(), delays.back(), delays.size());
     std::printf("underflows: %llu over %d plays\n", static_cast<unsigned long long>(player.underflows()),
                 o.latencyRuns);
     return 0;
@@ -203,8 +203,8 @@ int main(int argc, char** argv) {
     clock.start();
     SoundPlayer player;
     const qint64 constructNs = clock.nsecsElapsed();
-    const std::vector<std::uint8_t> first = options.steps.isEmpty() ? std::vector<std::uint8_t>{}
-                                                                    : ReadFile(options.steps.first());
+    const std::vector<std::uint8_t> first =
+        options.steps.isEmpty() ? std::vector<std::uint8_t>{} : ReadFile(options.steps.first());
     clock.restart();
     player.PlaySoundA(first, nullptr, SND_MEMORY | SND_ASYNC);
     const qint64 firstPlayNs = clock.nsecsElapsed();

@@ -43,7 +43,8 @@ inline Samples DecodePcm(std::span<const std::uint8_t> pcm, int bits) {
 inline Samples Slice(const Samples& s, double rate, double from, double to) {
     const auto begin = static_cast<std::size_t>(std::clamp(from * rate, 0.0, static_cast<double>(s.size())));
     const auto end = static_cast<std::size_t>(std::clamp(to * rate, 0.0, static_cast<double>(s.size())));
-    return Samples(s.begin() + static_cast<std::ptrdiff_t>(begin), s.begin() + static_cast<std::ptrdiff_t>(std::max(begin, end)));
+    return Samples(s.begin() + static_cast<std::ptrdiff_t>(begin),
+                   s.begin() + static_cast<std::ptrdiff_t>(std::max(begin, end)));
 }
 
 inline double Peak(const Samples& s) {

@@ -30,7 +30,7 @@ struct Picture {
     const char* name;
     std::function<QImage(qreal)> load;
     QSize natural;
-    const char* file;   // as generated, at scale 2
+    const char* file;  // as generated, at scale 2
 };
 
 const std::vector<Picture>& Pictures() {
@@ -38,11 +38,17 @@ const std::vector<Picture>& Pictures() {
     static const std::vector<Picture> pictures{
         {"target piece", [](qreal r) { return platform::LoadResBitmap(101, r); }, {161, 49}, "bitmap/101@2x.bmp"},
         {"upright piece 14", [](qreal r) { return platform::LoadResBitmap(215, r); }, {49, 161}, "bitmap/215@2x.bmp"},
-        {"board", [](qreal r) { return platform::LoadWindowPicture(WindowPicture::Board, r); }, {377, 377},
+        {"board",
+         [](qreal r) { return platform::LoadWindowPicture(WindowPicture::Board, r); },
+         {377, 377},
          "picture/board@2x.bmp"},
-        {"bubble", [](qreal r) { return platform::LoadWindowPicture(WindowPicture::WinBubble, r); }, {275, 128},
+        {"bubble",
+         [](qreal r) { return platform::LoadWindowPicture(WindowPicture::WinBubble, r); },
+         {275, 128},
          "picture/win_bubble@2x.bmp"},
-        {"rosette", [](qreal r) { return platform::LoadWindowPicture(WindowPicture::WinRosette, r); }, {163, 172},
+        {"rosette",
+         [](qreal r) { return platform::LoadWindowPicture(WindowPicture::WinRosette, r); },
+         {163, 172},
          "picture/win_rosette@2x.bmp"},
     };
     return pictures;
@@ -106,7 +112,7 @@ QImage Painted(QWidget& widget, qreal ratio) {
 }
 
 TEST(HiDpiPieceImage, DrawsTheFineArtAtDevicePixels) {
-    const QImage art = platform::LoadResBitmap(113, 2.0);   // piece 12, long
+    const QImage art = platform::LoadResBitmap(113, 2.0);  // piece 12, long
     ui::PieceImage piece(nullptr, {});
     piece.SetBitmap(art);
     piece.SetPlace({0, 0, 2415, 735});

@@ -30,7 +30,8 @@ TEST_F(MainWindowTest, StartsEmptyWithEveryMenuItemEnabled) {
     EXPECT_EQ(Label("Label2").text(), "Moves:");
     EXPECT_EQ(LevelText(), "");
     EXPECT_EQ(MovesText(), "");
-    for (auto* action : window->findChildren<QAction*>()) EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    for (auto* action : window->findChildren<QAction*>())
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
     EXPECT_FALSE(mod.winWave.empty());
     EXPECT_FALSE(mod.moveWave.empty());
@@ -41,12 +42,12 @@ TEST_F(MainWindowTest, StartsEmptyWithEveryMenuItemEnabled) {
 
 TEST_F(MainWindowTest, ElementsSitAtTheirTwipsPlacesInTheirStackingOrder) {
     testing::ExpectTwipsPlaces(*window->centralWidget(), {
-        {"imgBoard", nullptr, 120, 240, 5685, 5685},
-        {"lblMoves", nullptr, 4560, 240, 975, 375},
-        {"Label2", nullptr, 3720, 240, 855, 375},
-        {"Label3", nullptr, 600, 240, 855, 375},
-        {"lblLevel", nullptr, 1440, 240, 2295, 375},
-    });
+                                                             {"imgBoard", nullptr, 120, 240, 5685, 5685},
+                                                             {"lblMoves", nullptr, 4560, 240, 975, 375},
+                                                             {"Label2", nullptr, 3720, 240, 855, 375},
+                                                             {"Label3", nullptr, 600, 240, 855, 375},
+                                                             {"lblLevel", nullptr, 1440, 240, 2295, 375},
+                                                         });
     // Children are drawn in order: the board lowest, then piece 0 to 15, then
     // the labels, lblMoves on top.
     QStringList order;
@@ -88,11 +89,11 @@ TEST(BoardLayout, PieceBoxesFollowTheCellsAndTheExitSlide) {
         TwipsBox box;
     };
     const Case cases[] = {
-        {0, {true, false, 0, 2}, false, {480, 2280, 1575, 735}},    // the target at its start
+        {0, {true, false, 0, 2}, false, {480, 2280, 1575, 735}},  // the target at its start
         {0, {true, false, 4, 2}, true, {3840 + 375, 2280, 1575, 735}},
-        {14, {true, true, 5, 1}, false, {4680, 1440, 735, 2415}},   // long, standing
-        {13, {true, false, 3, 0}, false, {3000, 600, 2415, 735}},   // long, lying
-        {4, {true, true, 2, 4}, false, {2160, 3960, 735, 1575}},    // short, standing
+        {14, {true, true, 5, 1}, false, {4680, 1440, 735, 2415}},  // long, standing
+        {13, {true, false, 3, 0}, false, {3000, 600, 2415, 735}},  // long, lying
+        {4, {true, true, 2, 4}, false, {2160, 3960, 735, 1575}},   // short, standing
     };
     for (const Case& c : cases) EXPECT_EQ(PieceBox(c.index, c.piece, c.slidOut), c.box) << c.index;
 }
@@ -140,7 +141,8 @@ TEST_F(MainWindowTest, APressAloneMovesAndADoubleClickMovesTwice) {
     Key(Qt::Key_R, Qt::ControlModifier);
     ui::PieceImage& thirteen = window->imgPiece(13);
     const QPoint from = thirteen.geometry().topLeft();
-    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, thirteen.mapTo(window.get(), QPoint(5, 5)));
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       thirteen.mapTo(window.get(), QPoint(5, 5)));
     EXPECT_EQ(thirteen.geometry().topLeft(), from - QPoint(2 * 56, 0));
     EXPECT_EQ(MovesText(), "002/014");
 }
@@ -215,7 +217,9 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
 
 TEST_F(MainWindowTest, PointerShowsTheDirectionsOfThePieceUnderIt) {
     Key(Qt::Key_R, Qt::ControlModifier);
-    const auto pointerImage = [this] { return window->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32); };
+    const auto pointerImage = [this] {
+        return window->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
     QTest::mouseMove(&window->imgPiece(0), QPoint(10, 10));  // horizontal
     EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(pointerImage(), platform::LoadResIconImage(101));

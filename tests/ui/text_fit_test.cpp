@@ -83,7 +83,8 @@ void ExpectNoOverlaps(const QWidget& container, const std::set<Pair>& stacked) {
             const QWidget& a = *controls[i];
             const QWidget& b = *controls[j];
             if (a.isHidden() || b.isHidden()) continue;
-            if (stacked.contains({a.objectName(), b.objectName()}) || stacked.contains({b.objectName(), a.objectName()}))
+            if (stacked.contains({a.objectName(), b.objectName()}) ||
+                stacked.contains({b.objectName(), a.objectName()}))
                 continue;
             EXPECT_FALSE(a.geometry().intersects(b.geometry()))
                 << a.objectName().toStdString() << " overlaps " << b.objectName().toStdString();
