@@ -24,8 +24,7 @@ MoveOutcome Board::MovePiece(int index, Direction direction) {
     const int reach = direction == Direction::Forward ? PieceLength(index) : -1;
     const int column = moving.vertical ? moving.column : moving.column + reach;
     const int row = moving.vertical ? moving.row + reach : moving.row;
-    const bool inside = column >= 0 && column < kBoardSize && row >= 0 && row < kBoardSize;
-    if (!inside || boardGrid_[column][row] != 0) return MoveOutcome::Refused;
+    if (!InsideBoard(column, row) || boardGrid_[column][row] != 0) return MoveOutcome::Refused;
 
     if (moving.vertical) pieces_.SetRow(index, moving.row + step);
     else pieces_.SetColumn(index, moving.column + step);

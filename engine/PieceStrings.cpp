@@ -20,8 +20,6 @@ void SpliceDigit(std::string& digits, int piece, int value) {
     digits[index] = static_cast<char>('0' + value);
 }
 
-bool InsideBoard(int column, int row) { return column >= 0 && column < kBoardSize && row >= 0 && row < kBoardSize; }
-
 }  // namespace
 
 PieceStrings::PieceStrings(std::string on, std::string orient, std::string col, std::string row)

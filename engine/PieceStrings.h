@@ -26,6 +26,10 @@ struct Piece {
 // covers the cell, 0 where it is free.
 using Grid = std::array<std::array<std::int16_t, kBoardSize>, kBoardSize>;
 
+constexpr bool InsideBoard(int column, int row) {
+    return column >= 0 && column < kBoardSize && row >= 0 && row < kBoardSize;
+}
+
 // Four strings of sixteen digits, one character per piece: takes part (1 or
 // 0), orientation (1 vertical, 0 horizontal), column and row. A move splices
 // one digit; nothing else in the game reads or writes the digits.

@@ -65,6 +65,14 @@ constexpr std::array<LabelDesign, 4> kLabels{{
     {"lblMoves", 4560, 240, 975, 375, ""},
 }};
 
+engine::MouseButton GameButton(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton: return engine::MouseButton::Left;
+        case Qt::RightButton: return engine::MouseButton::Right;
+        default: return engine::MouseButton::Middle;
+    }
+}
+
 QFont LabelFont() {
     QFont font(QStringLiteral("Times New Roman"));
     font.setPointSize(12);
@@ -118,14 +126,9 @@ void frmSlidora::BuildBoard(QWidget& client) {
     imgBoard->setGeometry(platform::TwipsRect(120, 240, 5685, 5685));
 
     for (int i = 0; i < kPieceCount; ++i) {
-        PieceImage::Handlers handlers{[this, i](Qt::MouseButton button) {
-                                          using engine::MouseButton;
-                                          const MouseButton pressed = button == Qt::LeftButton    ? MouseButton::Left
-                                                                      : button == Qt::RightButton ? MouseButton::Right
-                                                                                                  : MouseButton::Middle;
-                                          game_.PieceMouseDown(i, pressed);
-                                      },
-                                      [this, i] { PiecePointer(i); }};
+        PieceImage::Handlers handlers{
+            [this, i](Qt::MouseButton button) { game_.PieceMouseDown(i, GameButton(button)); },
+            [this, i] { PiecePointer(i); }};
         imgPiece_[i] = new PieceImage(&client, std::move(handlers));
         imgPiece_[i]->setObjectName(QStringLiteral("imgPiece%1").arg(i));
     }
