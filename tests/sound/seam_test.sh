@@ -8,7 +8,8 @@
 #               is silent, a second move 0.1 s after the first cuts it off,
 #               the winning click is heard as the applause
 #     moves     MOVES (default 40) accepted moves 0.4 s apart: as many move
-#               sounds, each whole (0.28-0.30 s) and without a hole
+#               sounds, each whole (0.28-0.30 s) and without a hole; on
+#               PipeWire, whose graph may drop a block, most of them
 #     restart   the server restarted mid-game: moves are heard again within
 #               5 s of the server being back
 #     late      the game started before the server: the same
@@ -32,6 +33,15 @@ cleanup() {
 trap cleanup EXIT
 
 failures=0
+
+# A test's PipeWire runs without real-time priority: on a shared machine its
+# graph drops blocks of streams that had data waiting (the game sees no
+# underflow), up to a few sounds a run. A block dropped inside a sound is a
+# hole; one at its start or end shortens the sound by that block, 512 frames
+# (11.6 ms) or less. Those are the server's, not the game's: on PipeWire a
+# sound may be up to two blocks short. The move sound lasts 0.29 s.
+shortest_move=0.28
+[ "$stack" = pipewire ] && shortest_move=0.256
 
 sound_stack_installed "$stack" || { echo "SKIP: $stack (or pactl, parec, sox) is not installed"; exit 77; }
 server_up() {
@@ -105,7 +115,7 @@ scene() {
     read -r -a move < <(span_near "$(at "$first_move")")
     local d=$(awk -v a="${move[0]:-0}" -v b="${move[1]:-0}" 'BEGIN { print b - a }')
     check "an accepted move is one move sound, whole ($d s, peak ${move[2]:-?})" \
-        eval 'between "$d" 0.28 0.31 && between "${move[2]:-0}" 0.1 0.3'
+        eval 'between "$d" "$shortest_move" 0.31 && between "${move[2]:-0}" 0.1 0.3'
 
     local refused=$(at "$(events refused)")
     check "the refused press is silent" \
@@ -142,24 +152,26 @@ moves() {
     # Sounds 0.4 s apart, told apart by the silence between them; each whole.
     spans_of rec.raw 0.03
     check "$moves sounds heard ($(wc -l <"$work/spans"))" [ "$(wc -l <"$work/spans")" -eq "$moves" ]
-    local short
     # The spans' ends are rounded to the millisecond.
-    short=$(awk '{ d = $2 - $1; if (d < 0.2795 || d > 0.3005) printf "%s-%s ", $1, $2 }' "$work/spans")
-    check "each lasts 0.28-0.30 s ${short:+(not: $short)}" [ -z "$short" ]
+    local long short clipped
+    long=$(awk '$2 - $1 > 0.3005 { printf "%s-%s ", $1, $2 }' "$work/spans")
+    check "none lasts over 0.30 s ${long:+(not: $long)}" [ -z "$long" ]
+    short=$(awk -v s="$shortest_move" '$2 - $1 < s - 0.0005 { printf "%s-%s ", $1, $2 }' "$work/spans")
+    check "each lasts $shortest_move s or more ${short:+(not: $short)}" [ -z "$short" ]
+    clipped=$(awk '$2 - $1 < 0.2795 { n++ } END { print n + 0 }' "$work/spans")
     # The move sound has no quiet stretch of even 1 ms: a 3 ms gap inside one
     # is a hole. Count the sounds that have one.
     spans_of rec.raw 0.003 >/dev/null
-    local broken
-    broken=$(awk '{ if (NR > 1 && $1 - end < 0.03) { if (!counted) { n++; counted = 1 } } else counted = 0; end = $2 }
+    local holed
+    holed=$(awk '{ if (NR > 1 && $1 - end < 0.03) { if (!counted) { n++; counted = 1 } } else counted = 0; end = $2 }
         END { print n + 0 }' "$work/spans")
     if [ "$stack" = pipewire ]; then
-        # A test's PipeWire runs without real-time priority: on a shared
-        # machine its graph drops blocks of streams that had data waiting
-        # (no underflow above), up to a few sounds a run. Those holes are the
-        # server's, not the game's: shown, not judged.
-        echo "  sounds with a hole dropped by the server's graph: $broken"
+        # The server's drops are shown, not judged one by one; a game that
+        # clipped or broke its own sounds would spoil most of them.
+        echo "  sounds the server's graph dropped a block of: $holed with a hole, $clipped at an end"
+        check "most sounds whole ($((moves - holed - clipped)) of $moves)" [ $((2 * (holed + clipped))) -le "$moves" ]
     else
-        check "no sound with a hole ($broken)" [ "$broken" -eq 0 ]
+        check "no sound with a hole ($holed)" [ "$holed" -eq 0 ]
     fi
 }
 
