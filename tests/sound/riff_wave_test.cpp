@@ -27,6 +27,12 @@ struct Chunk {
     bool pad = true;                                           // whether an odd body is followed by its pad byte
 };
 
+// The chunk with a header that claims SIZE bytes, whatever its body holds.
+Chunk Claiming(Chunk chunk, std::uint32_t size) {
+    chunk.declaredSize = size;
+    return chunk;
+}
+
 Chunk Fmt(std::uint32_t tag, std::uint32_t channels, std::uint32_t rate, std::uint32_t bits,
           std::optional<std::uint32_t> blockAlign = std::nullopt) {
     const std::uint32_t align = blockAlign.value_or(channels * bits / 8);
@@ -163,55 +169,20 @@ TEST(RiffWave, RefusesEveryTruncation) {
 TEST(RiffWave, RefusesSizesBeyondTheImage) {
     const std::uint32_t huge = 0xFFFFFFFF;
     const std::uint32_t wraps = 0xFFFFFFF8;  // wraps round when the header is added
-    Chunk data = Data(8);
-    Chunk fmt = Mono8();
-    Chunk extra{"junk", Bytes(4)};
+    const Chunk data = Data(8);
+    const Chunk fmt = Mono8();
+    const Chunk extra{"junk", Bytes(4)};
     const struct {
         const char* name;
         Bytes image;
     } cases[] = {
-        {"data one byte too long",
-         [&] {
-             Chunk d = data;
-             d.declaredSize = 9;
-             return Image({fmt, d});
-         }()},
-        {"data huge",
-         [&] {
-             Chunk d = data;
-             d.declaredSize = huge;
-             return Image({fmt, d});
-         }()},
-        {"data wraps",
-         [&] {
-             Chunk d = data;
-             d.declaredSize = wraps;
-             return Image({fmt, d});
-         }()},
-        {"fmt huge",
-         [&] {
-             Chunk f = fmt;
-             f.declaredSize = huge;
-             return Image({f, data});
-         }()},
-        {"fmt wraps",
-         [&] {
-             Chunk f = fmt;
-             f.declaredSize = wraps;
-             return Image({f, data});
-         }()},
-        {"other chunk huge",
-         [&] {
-             Chunk e = extra;
-             e.declaredSize = huge;
-             return Image({e, fmt, data});
-         }()},
-        {"other chunk past the end",
-         [&] {
-             Chunk e = extra;
-             e.declaredSize = 100;
-             return Image({fmt, e, data});
-         }()},
+        {"data one byte too long", Image({fmt, Claiming(data, 9)})},
+        {"data huge", Image({fmt, Claiming(data, huge)})},
+        {"data wraps", Image({fmt, Claiming(data, wraps)})},
+        {"fmt huge", Image({Claiming(fmt, huge), data})},
+        {"fmt wraps", Image({Claiming(fmt, wraps), data})},
+        {"other chunk huge", Image({Claiming(extra, huge), fmt, data})},
+        {"other chunk past the end", Image({fmt, Claiming(extra, 100), data})},
         {"RIFF size too large", Image({fmt, data}, 4 + 24 + 16 + 1)},
         {"RIFF size huge", Image({fmt, data}, huge)},
         {"RIFF size too small for the form type", Image({fmt, data}, 2)},
