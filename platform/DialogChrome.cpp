@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
@@ -105,10 +107,6 @@ FixedDialog::FixedDialog(const DialogDesign& design, std::span<const ControlDesi
     setWindowTitle(QString::fromUtf8(design.caption));
     setModal(true);
     setFixedSize(TwipsSize(design.clientWidth, design.clientHeight));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor::fromRgb(design.background));
-    setPalette(colours);
-    setAutoFillBackground(true);
     BuildControls(*this, controls);
 }
 
@@ -141,6 +139,14 @@ void FixedDialog::closeEvent(QCloseEvent* event) {
         return;
     }
     QDialog::closeEvent(event);
+}
+
+// The background is painted rather than set in the dialog's palette: a
+// palette set on the dialog hands each of its controls a palette of its own,
+// new at every opening, and the style's pictures of buttons and scroll bars,
+// cached by palette, would be drawn and kept anew for each opening.
+void FixedDialog::paintEvent(QPaintEvent* event) {
+    QPainter(this).fillRect(event->rect(), QColor::fromRgb(design_.background));
 }
 
 void FixedDialog::showEvent(QShowEvent* event) {

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -14,6 +17,15 @@ namespace slidora::platform {
 namespace {
 
 constexpr int kExitGraceMs = 2000;
+constexpr char kGroupProperty[] = "slidoraViewerGroup";
+
+// Each viewer leads a process group of its own. Once the viewer has ended,
+// what is left of its group is what it started (helpers, a forked copy of
+// itself): that goes with it.
+void EndLeftovers(const QProcess& viewer) {
+    const qint64 group = viewer.property(kGroupProperty).toLongLong();
+    if (group > 0) ::kill(-static_cast<pid_t>(group), SIGKILL);
+}
 
 }  // namespace
 
@@ -72,6 +84,9 @@ bool HelpViewerProcess::StartViewer() {
     process_->setStandardOutputFile(launch_.outputFile.isEmpty() ? QProcess::nullDevice() : launch_.outputFile,
                                     QIODevice::Append);
     process_->setStandardErrorFile(QProcess::nullDevice());
+    // Its own process group: the game can end all of it, and a signal from
+    // the terminal meant for the game does not reach it.
+    process_->setChildProcessModifier([] { ::setpgid(0, 0); });
     QProcess* started = process_;
     connect(process_, &QProcess::bytesWritten, this, &HelpViewerProcess::SendPending);
     connect(process_, &QProcess::finished, this, [this, started] {
@@ -82,6 +97,10 @@ bool HelpViewerProcess::StartViewer() {
         WarnOnce(QStringLiteral("slidora: cannot start the help viewer %1").arg(started->program()));
         Forget();
     });
+    // Tied to the process itself: these hold however the game lets it go.
+    connect(process_, &QProcess::started, process_,
+            [started] { started->setProperty(kGroupProperty, started->processId()); });
+    connect(process_, &QProcess::finished, process_, [started] { EndLeftovers(*started); });
     process_->start();
     return process_ != nullptr;
 }

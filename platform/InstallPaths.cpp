@@ -4,16 +4,46 @@
 #include "platform/InstallLayout.h"
 #include "platform/SoundOutput.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
 
 namespace slidora::platform {
 namespace {
 
-QString GameFolder() { return QCoreApplication::applicationDirPath(); }
+// The folder of the running program, as the file system names it.
+QByteArray GameFolderName() {
+    std::array<char, 4096> target{};
+    const ssize_t length = ::readlink("/proc/self/exe", target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return {};
+    const QByteArray program(target.data(), length);
+    return program.left(program.lastIndexOf('/'));
+}
+
+QString GameFolder() {
+    // Opened once, for as long as the program runs.
+    static const QString folder = FolderPath(GameFolderName());
+    return folder;
+}
 
 }  // namespace
+
+QString FolderPath(const QByteArray& name) {
+    const QString decoded = QFile::decodeName(name);
+    if (QFile::encodeName(decoded) == name) return decoded;
+    // A name that is not valid in the file system's encoding has no QString
+    // that leads back to it: the folder is reached through a descriptor
+    // instead, by a path under /proc that this program's help viewer can
+    // follow too.
+    const int fd = ::open(name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return decoded;
+    return QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd);
+}
 
 QString FileForGame(const QString& gameFolder, const QString& relativeDir, const QString& name) {
     const QString installed = QDir::cleanPath(gameFolder + '/' + relativeDir + '/' + name);

@@ -1,12 +1,15 @@
 // Checks a shared object's ELF header and segments against its file size before the program loads it.
 #include "platform/ModuleFile.h"
 
+#include <QCryptographicHash>
+
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -68,18 +71,69 @@ bool SegmentsInsideFile(const std::vector<Segment>& segments, std::uint64_t file
     return anyLoadable;
 }
 
+// What a complete shared object's header and segment table hold.
+struct Layout {
+    Header header{};
+    std::vector<Segment> segments;
+};
+
+std::optional<Layout> ReadLayout(const File& file) {
+    struct stat status {};
+    if (file.fd() < 0 || fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    const auto fileSize = static_cast<std::uint64_t>(status.st_size);
+    Layout layout;
+    if (!file.ReadAt(&layout.header, sizeof layout.header, 0) || !SaneHeader(layout.header, fileSize))
+        return std::nullopt;
+    layout.segments.resize(layout.header.e_phnum);
+    if (!file.ReadAt(layout.segments.data(), layout.segments.size() * sizeof(Segment), layout.header.e_phoff) ||
+        !SegmentsInsideFile(layout.segments, fileSize))
+        return std::nullopt;
+    return layout;
+}
+
+void AddBytes(QCryptographicHash& hash, const void* bytes, std::size_t size) {
+    hash.addData(QByteArrayView(static_cast<const char*>(bytes), static_cast<qsizetype>(size)));
+}
+
+// The segment's bytes, where it holds the ELF header (the first segment
+// does) with the header as given in its place.
+bool AddSegment(QCryptographicHash& hash, const File& file, const Segment& segment, const Header& header) {
+    constexpr std::uint64_t kChunk = 1 << 16;
+    std::vector<char> chunk(kChunk);
+    for (std::uint64_t done = 0; done < segment.p_filesz;) {
+        const std::uint64_t size = std::min(kChunk, segment.p_filesz - done);
+        const std::uint64_t at = segment.p_offset + done;
+        if (!file.ReadAt(chunk.data(), size, at)) return false;
+        for (std::uint64_t i = at; i < std::min<std::uint64_t>(at + size, sizeof header); ++i)
+            chunk[i - at] = reinterpret_cast<const char*>(&header)[i];
+        AddBytes(hash, chunk.data(), size);
+        done += size;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool IsCompleteSharedObject(const std::string& path) {
+bool IsCompleteSharedObject(const std::string& path) { return ReadLayout(File(path)).has_value(); }
+
+std::optional<QByteArray> LoadedImageDigest(const std::string& path) {
     const File file(path);
-    struct stat status {};
-    if (file.fd() < 0 || fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    const auto fileSize = static_cast<std::uint64_t>(status.st_size);
-    Header header{};
-    if (!file.ReadAt(&header, sizeof header, 0) || !SaneHeader(header, fileSize)) return false;
-    std::vector<Segment> segments(header.e_phnum);
-    return file.ReadAt(segments.data(), segments.size() * sizeof(Segment), header.e_phoff) &&
-           SegmentsInsideFile(segments, fileSize);
+    std::optional<Layout> layout = ReadLayout(file);
+    if (!layout) return std::nullopt;
+    // Where the section table lies, and whether there is one, is no concern of
+    // the loader's, and stripping changes it.
+    Header header = layout->header;
+    header.e_shoff = 0;
+    header.e_shnum = 0;
+    header.e_shentsize = 0;
+    header.e_shstrndx = 0;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    AddBytes(hash, &header, sizeof header);
+    AddBytes(hash, layout->segments.data(), layout->segments.size() * sizeof(Segment));
+    for (const Segment& segment : layout->segments) {
+        if (segment.p_type == PT_LOAD && !AddSegment(hash, file, segment, header)) return std::nullopt;
+    }
+    return hash.result().toHex();
 }
 
 }  // namespace slidora::platform

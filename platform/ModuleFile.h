@@ -1,6 +1,9 @@
-// Telling a whole loadable module from one cut short, before the dynamic loader maps it.
+// Telling a whole loadable module from one cut short or changed, before the dynamic loader maps it.
 #pragma once
 
+#include <QByteArray>
+
+#include <optional>
 #include <string>
 
 namespace slidora::platform {
@@ -13,5 +16,14 @@ namespace slidora::platform {
 // end the program with SIGBUS at its first touch of the missing part. Never
 // blocks: a FIFO or a device at `path` is refused without being read.
 bool IsCompleteSharedObject(const std::string& path);
+
+// The SHA-256, in lower-case hex, of what the dynamic loader takes from the
+// shared object at `path`: its ELF header without the fields that locate
+// the section table, its table of segments, and the file bytes of each
+// loadable segment. Stripping a module (which drops the symbol table, the
+// debugging sections and the section table) leaves this digest as it was;
+// any change to the code, data or dynamic section the loader maps changes
+// it. Nothing for a file IsCompleteSharedObject refuses.
+std::optional<QByteArray> LoadedImageDigest(const std::string& path);
 
 }  // namespace slidora::platform

@@ -4,6 +4,7 @@
 #include "platform/InstallPaths.h"
 #include "platform/ModuleFile.h"
 #include "platform/RiffWave.h"
+#include "platform/SoundModuleDigest.h"
 
 #include <QFile>
 
@@ -30,10 +31,17 @@ struct Found {
 // may wait for the sound server for a few seconds.
 Found FindOutputInModule(const std::string& path) {
     // A module cut short would be mapped past its end and bring the program
-    // down at its first call; one that is not there at all is the usual case
-    // of a game without sound.
-    if (access(path.c_str(), F_OK) == 0 && !IsCompleteSharedObject(path)) {
+    // down at its first call, and one whose contents were damaged (an
+    // interrupted write, a bad disk) can crash the loader itself: only the
+    // module the game was built with is loaded. One that is not there at all
+    // is the usual case of a game without sound.
+    const bool present = access(path.c_str(), F_OK) == 0;
+    if (present && !IsCompleteSharedObject(path)) {
         qWarning("No sound: %s is damaged", path.c_str());
+        return {};
+    }
+    if (present && LoadedImageDigest(path) != QByteArray(kSoundModuleDigest)) {
+        qWarning("No sound: %s is not the module this game was built with", path.c_str());
         return {};
     }
     // Bound at once: a module whose libraries lack a symbol is refused here,

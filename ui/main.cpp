@@ -6,6 +6,7 @@
 #include "platform/DisplayPlatform.h"
 #include "platform/Fonts.h"
 #include "platform/HelpBridge.h"
+#include "platform/ProgramStart.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
 #include "ui/frmSlidora.h"
@@ -19,7 +20,7 @@ namespace {
 
 // Runs the game; every object of it is gone when this returns.
 int RunGame(int argc, char** argv) {
-    QApplication app(argc, argv);
+    const auto app = slidora::platform::StartApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slidora"));
     // Ties the game's windows to its desktop entry (app.slidora.Slidora.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("app.slidora.Slidora"));
@@ -41,6 +42,7 @@ int RunGame(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    slidora::platform::KeepStandardStreamsOpen();
     slidora::platform::ChooseDisplayPlatform();
     const int exitCode = RunGame(argc, argv);
     // A search for the sound output may still be waiting on a hung server,

@@ -1,7 +1,7 @@
 // Building the help viewer's main, secondary and popup windows, and showing a topic in each.
 #include "help/viewer/HelpWindows.h"
 
-#include "help/viewer/TopicHtml.h"
+#include "help/viewer/TopicDocument.h"
 #include "help/viewer/Utf8.h"
 
 #include <QGuiApplication>
@@ -25,6 +25,32 @@ constexpr int kPopupWidth = 360;
 // Qt reads "[*]" in a window title as the place of the unsaved-changes mark
 // and drops it; "[*][*]" shows as "[*]".
 QString LiteralWindowTitle(QString title) { return title.replace(QLatin1String("[*]"), QLatin1String("[*][*]")); }
+
+// A title wraps between its words; a word too long for any window (a run of
+// letters without a blank) may also wrap between any two of its characters,
+// rather than widen the window to fit it.
+QString BreakableAnywhere(const QString& title) {
+    constexpr qsizetype kLongestWord = 20;
+    constexpr QChar kZeroWidthSpace(0x200B);
+    QString breakable;
+    breakable.reserve(title.size());
+    qsizetype start = 0;
+    while (start < title.size()) {
+        qsizetype end = start;
+        while (end < title.size() && !title[end].isSpace()) ++end;
+        if (end - start <= kLongestWord) {
+            breakable += QStringView(title).sliced(start, end - start);
+        } else {
+            for (qsizetype i = start; i < end; ++i) {
+                // Never inside a character written as two UTF-16 units, nor before a mark.
+                if (i > start && !title[i].isLowSurrogate() && !title[i].isMark()) breakable += kZeroWidthSpace;
+                breakable += title[i];
+            }
+        }
+        for (start = end; start < title.size() && title[start].isSpace(); ++start) breakable += title[start];
+    }
+    return breakable;
+}
 
 // Topics bring text, formatting and links to other topics, nothing else: the
 // browser loads no picture, style sheet or page, whatever a topic names.
@@ -57,11 +83,12 @@ TopicPane::TopicPane(FollowLink follow, QWidget* parent)
 }
 
 void TopicPane::ShowTopic(const help::Topic& topic) {
-    title_->setText(FromUtf8(topic.title));
-    browser_->setHtml(TopicHtml(topic));
+    title_->setText(BreakableAnywhere(FromUtf8(topic.title)));
+    title_->setAccessibleName(FromUtf8(topic.title));
+    WriteTopic(topic, *browser_->document());
 }
 
-QString TopicPane::Title() const { return title_->text(); }
+QString TopicPane::Title() const { return title_->accessibleName(); }
 
 QString TopicPane::Text() const { return browser_->toPlainText(); }
 

@@ -10,11 +10,11 @@
 #include "help/viewer/RequestReader.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/HelpProtocol.h"
+#include "platform/ProgramStart.h"
 
 #include <QApplication>
 #include <QStringList>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -55,13 +55,6 @@ Options ReadOptions(const QStringList& arguments) {
     return options;
 }
 
-// A standard stream closed at start would hand its number to the first file
-// Qt opens, and requests would be read from it, or reports written into it.
-void KeepStandardStreamsOpen() {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-        if (::fcntl(fd, F_GETFD) == -1 && ::open("/dev/null", O_RDWR) != fd) return;
-}
-
 void ReportLine(const QString& line) {
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);
@@ -82,9 +75,9 @@ RequestReader::Ended QuitWhenRequestsEnd(const HelpViewer::Report& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    KeepStandardStreamsOpen();
+    slidora::platform::KeepStandardStreamsOpen();
     slidora::platform::ChooseDisplayPlatform();
-    QApplication app(argc, argv);
+    const auto app = slidora::platform::StartApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slidora Help"));
     // Its windows belong to the game on the desktop (the Wayland application id).
     QGuiApplication::setDesktopFileName(QStringLiteral("app.slidora.Slidora"));

@@ -17,6 +17,39 @@ command -v openbox >/dev/null || e2e_skip "openbox is not installed (Alt+F4 need
 green=24,99,24  # the board's field
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
+# Starts the game from FOLDER with its standard error closed and a warning
+# bound to come (a damaged sound module, no XDG_RUNTIME_DIR); F2 must still
+# open Level Options. A closed descriptor 2 would go to the display's
+# connection, and the warning would be written into it.
+check_stderr_closed() {
+  local folder=$1
+  env -u XDG_RUNTIME_DIR "$folder/slidora" >"$E2E_TMP/program.log" 2>&- &
+  local pid=$!
+  E2E_PIDS+=("$pid")
+  local window
+  window=$(wait_game_window "$pid") || e2e_fail "standard error closed: no window within 10 s"
+  sleep 1  # the sound search and its warning
+  e2e_press "$window" F2
+  local options
+  options=$(e2e_wait_window '^Level Options$') || e2e_fail "standard error closed: F2 did not open Level Options"
+  e2e_press "$options" Return
+  kill -0 "$pid" 2>/dev/null || e2e_fail "standard error closed: the game ended"
+  kill "$pid"
+  echo "  standard error closed: Level Options opens"
+}
+
+# Without any display the game says so in one line and ends with status 1.
+check_no_display() {
+  local status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$bin/slidora" >"$E2E_TMP/no-display.log" 2>&1 || status=$?
+  [ "$status" -eq 1 ] || e2e_fail "no display: exit status $status, not 1 ($(cat "$E2E_TMP/no-display.log"))"
+  [ "$(wc -l <"$E2E_TMP/no-display.log")" -eq 1 ] ||
+    e2e_fail "no display: not one line: $(cat "$E2E_TMP/no-display.log")"
+  grep -q "^slidora: cannot open the display" "$E2E_TMP/no-display.log" ||
+    e2e_fail "no display: $(cat "$E2E_TMP/no-display.log")"
+  echo "  no display: $(cat "$E2E_TMP/no-display.log")"
+}
+
 # A program folder holding the game and its viewer, and HELP as Slidora.HLP:
 # "none", "folder" or "garbage"; or "module-cut": the help file and the
 # first 16,000 bytes of the sound output module.
@@ -159,4 +192,6 @@ check_case "help file is garbage" "$(program_folder garbage)"
 check_case "sound module cut short" "$(program_folder module-cut)" PULSE_SERVER="unix:$E2E_TMP/no-sound-server"
 [ "$(grep -c 'No sound' "$E2E_TMP/program.log")" -eq 1 ] ||
   e2e_fail "sound module cut short: not one line about it ($(cat "$E2E_TMP/program.log"))"
+check_stderr_closed "$(program_folder module-cut)"
+check_no_display
 echo "robust start-up end to end: ok"

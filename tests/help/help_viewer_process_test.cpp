@@ -7,6 +7,7 @@
 #include "platform/HelpViewerProcess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -212,6 +213,63 @@ TEST_F(ViewerProcess, AMissingViewerProgramCostsOneLineOnStandardError) {
     EXPECT_FALSE(transport.ViewerRunning());
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_NE(errors.find("/nonexistent/slidora-help"), std::string::npos);
+}
+
+// Gone, or a zombie that nobody has reaped yet (the viewer's orphans go to
+// whatever adopts them, which may be slow to reap).
+bool ProcessEnded(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return ProcessGone(pid);
+    const QByteArray line = stat.readAll();
+    const auto close = line.lastIndexOf(')');
+    return close >= 0 && line.mid(close + 2, 1) == "Z";
+}
+
+int OpenDescriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count()); }
+
+// A viewer program that is there and marked executable but cannot be run
+// (no such interpreter): each F1 fails to start it, and costs nothing.
+TEST_F(ViewerProcess, AViewerThatCannotBeRunCostsNoDescriptorPerRequest) {
+    const QString path = QString::fromStdString(WriteFile("broken-viewer", "#!/nonexistent/interpreter\n"));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    HelpViewerProcess transport({path, {}, {}});
+    HelpBridge bridge(transport);
+    testing::internal::CaptureStderr();
+    bridge.WinHelpA(0u, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+    QTest::qWait(50);
+    const int before = OpenDescriptors();
+    for (int press = 0; press < 40; ++press) {
+        bridge.WinHelpA(0u, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+        QTest::qWait(10);
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_FALSE(transport.ViewerRunning());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+// What a viewer started goes with the game, not only the viewer itself.
+TEST_F(ViewerProcess, WhatTheViewerStartedEndsWithTheGame) {
+    const QString helper = folder.filePath(QStringLiteral("helper.pid"));
+    qint64 viewer = 0;
+    {
+        HelpViewerProcess transport(FakeViewer("forking-viewer", "sleep 60 &\necho $! >" + helper.toUtf8() +
+                                                                     ".tmp\nmv " + helper.toUtf8() + ".tmp " +
+                                                                     helper.toUtf8() + "\nexec cat >/dev/null\n"));
+        HelpBridge bridge(transport);
+        bridge.WinHelpA(0u, SLIDORA_HELP_FILE, HELP_CONTEXT, 10u);
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(helper); }));
+        viewer = transport.ViewerProcessId();
+        ASSERT_GT(viewer, 0);
+    }
+    QFile file(helper);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qint64 child = file.readAll().trimmed().toLongLong();
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(ProcessGone(viewer));
+    EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(child); })) << "the viewer's own child " << child;
+    if (!ProcessEnded(child)) ::kill(static_cast<pid_t>(child), SIGKILL);
 }
 
 TEST_F(ViewerProcess, TheViewerEndsWithItsGame) {

@@ -4,7 +4,7 @@
 #include "help/viewer/BuiltInHelp.h"
 #include "help/viewer/HelpViewer.h"
 #include "help/viewer/Macros.h"
-#include "help/viewer/TopicHtml.h"
+#include "help/viewer/TopicDocument.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -18,7 +18,6 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <QTextList>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -506,21 +505,72 @@ Two.
         {"*s*", true},
         {" and "},
         {"a", false, true},
-        {"b.\none\ntwo\nfirst\nsecond"},
+        {"b.\n\u2022 one\n\u2022 two\n1. first\n2. second"},
     };
     EXPECT_EQ(Runs(document), expected);
 
     QTextBlock block = document.begin();
     EXPECT_EQ(block.blockFormat().headingLevel(), 3);
     for (int i = 0; i < 4; ++i) block = block.next();
-    const QTextListFormat::Style styles[] = {QTextListFormat::ListDisc, QTextListFormat::ListDisc,
-                                             QTextListFormat::ListDecimal, QTextListFormat::ListDecimal};
-    for (const auto style : styles) {
-        ASSERT_NE(block.textList(), nullptr) << block.text().toStdString();
-        EXPECT_EQ(block.textList()->format().style(), style) << block.text().toStdString();
-        block = block.next();
+    // List items hang their marker into the indent of their text.
+    for (int item = 0; item < 4; ++item, block = block.next()) {
+        EXPECT_GT(block.blockFormat().leftMargin(), 0) << block.text().toStdString();
+        EXPECT_LT(block.blockFormat().textIndent(), 0) << block.text().toStdString();
     }
-    EXPECT_EQ(document.begin().next().next().textList(), nullptr);
+    EXPECT_EQ(document.begin().next().blockFormat().leftMargin(), 0);
+}
+
+// Qt's list objects cost, for each item added, work in proportion to the
+// items already in the list: a topic of many one-word items would hold the
+// viewer for minutes. Whatever a topic's shape, its document holds one
+// block per paragraph or item, no list object, and formats shared by all
+// spans of one look.
+TEST_F(Viewer, BuildsLongListsAndManySpansInOneBlockEachWithoutListObjects) {
+    constexpr int kItems = 4000;
+    std::string items = "@help Shapes\n@topic 1 Items\n";
+    for (int i = 0; i < kItems; ++i) items += "- a\n";
+    items += "\n@topic 2 Alternating\n";
+    for (int i = 0; i < kItems / 2; ++i) items += "- a\n1. b\n";
+    items += "\n@topic 3 Spans\n";
+    for (int i = 0; i < kItems / 20; ++i) items += std::string(20, 'x') + " *b* _i_ *b* _i_ *b* _i_ *b* _i_ *b* _i_\n";
+    const std::string path = Write("Shapes.HLP", QByteArray::fromStdString(items));
+
+    const struct {
+        std::uint32_t topic;
+        int blocks;
+        const char* lastBlock;
+    } cases[] = {
+        {1, kItems, "\u2022 a"},
+        {2, kItems, "1. b"},  // each run of one kind is a list of its own
+        {3, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        Request(HELP_CONTEXT, c.topic, path);
+        ASSERT_NE(viewer.Main(), nullptr) << MessageText().toStdString();
+        const QTextDocument& document = *viewer.Main()->Pane().Browser().document();
+        EXPECT_EQ(document.blockCount(), c.blocks) << c.topic;
+        EXPECT_TRUE(document.findChildren<QTextObject*>().isEmpty()) << c.topic;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            ASSERT_EQ(block.textList(), nullptr) << c.topic;
+        if (c.lastBlock) EXPECT_EQ(document.lastBlock().text(), QString::fromUtf8(c.lastBlock)) << c.topic;
+        // Plain, bold and italic text, and the block's own: a handful however many spans.
+        EXPECT_LE(document.allFormats().size(), 8) << c.topic;
+    }
+}
+
+// A title is wrapped to the window: one without a blank, as long as a line
+// may be, neither widens the window nor loses a character.
+TEST_F(Viewer, ALongTitleWithoutBlanksWrapsInsideItsWindow) {
+    const QString title(3985, QLatin1Char('W'));
+    const std::string path = Write("Title.HLP", "@help Title\n@topic 1 " + title.toUtf8() + "\nText.\n");
+    Request(HELP_CONTEXT, 1u, path);
+    ASSERT_NE(viewer.Main(), nullptr) << MessageText().toStdString();
+    EXPECT_EQ(MainTitle(), title);
+    viewer.Main()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.Main()));
+    EXPECT_LT(viewer.Main()->minimumSizeHint().width(), 600);
+    EXPECT_LT(viewer.Main()->width(), 1000);
+    EXPECT_LT(viewer.Main()->height(), 4000);
 }
 
 TEST(ViewerPieces, SplitsTheWindowOffTheFileArgument) {

@@ -149,7 +149,8 @@ TEST_P(EveryDialog, StandsAsItsDesignSays) {
     const DialogDesign& design = dialog_->design();
     EXPECT_EQ(dialog_->windowTitle(), QString::fromUtf8(design.caption));
     EXPECT_EQ(dialog_->size(), TwipsSize(design.clientWidth, design.clientHeight));
-    EXPECT_EQ(dialog_->palette().color(QPalette::Window), QColor::fromRgb(design.background));
+    // The corner is background wherever the controls lie.
+    EXPECT_EQ(dialog_->grab().toImage().pixelColor(1, 1), QColor::fromRgb(design.background));
     ASSERT_FALSE(dialog_->controls().empty());
     for (const ControlDesign& control : dialog_->controls()) {
         SCOPED_TRACE(control.name);

@@ -2,8 +2,10 @@
 // as built passes, and each way a file on disk can be damaged or wrong is
 // refused, without blocking on a file that is not a regular one.
 #include "platform/ModuleFile.h"
+#include "platform/SoundModuleDigest.h"
 #include "wave_analysis.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace slidora::platform {
@@ -88,6 +91,49 @@ TEST_F(ModuleFileTest, DamagedImagesAreRefused) {
         damage.apply(image);
         EXPECT_FALSE(IsCompleteSharedObject(Write("damaged.so", image))) << damage.what;
     }
+}
+
+// The game loads only the module it was built with: stripped as an install
+// or a package strips it, it is still that module; changed anywhere the
+// loader reads, it is not.
+TEST_F(ModuleFileTest, TheDigestSurvivesStrippingAndNoDamageToWhatIsLoaded) {
+    const auto built = LoadedImageDigest(SLIDORA_SOUND_MODULE);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(*built, QByteArray(kSoundModuleDigest));
+    EXPECT_EQ(built->size(), 64);
+
+    const Image module = BuiltModule();
+    const struct {
+        const char* what;
+        QStringList arguments;
+    } strips[] = {
+        {"strip", {}},
+        {"strip as packages are stripped", {"--remove-section=.comment", "--remove-section=.note", "--strip-unneeded"}},
+        {"strip of debugging only", {"--strip-debug"}},
+    };
+    for (const auto& strip : strips) {
+        const QString copy = QString::fromStdString(Write("stripped.so", module));
+        const int status = QProcess::execute(QStringLiteral("strip"), strip.arguments + QStringList{copy});
+        if (status < 0) GTEST_SKIP() << "strip is not installed";
+        ASSERT_EQ(status, 0) << strip.what;
+        EXPECT_EQ(LoadedImageDigest(copy.toStdString()), built) << strip.what;
+    }
+
+    Image scratch = module;
+    const ElfW(Off) middleOfLastLoadable = LastLoadable(scratch).p_offset + LastLoadable(scratch).p_filesz / 2;
+    const std::vector<std::pair<const char*, std::function<void(Image&)>>> damages = {
+        {"zeroed from 0x1000", [](Image& m) { std::fill(m.begin() + 0x1000, m.end(), 0); }},
+        {"one byte of the last loadable segment", [&](Image& m) { m[middleOfLastLoadable] ^= 0x5a; }},
+        {"the entry point", [](Image& m) { HeaderOf(m).e_entry += 1; }},
+    };
+    for (const auto& [what, apply] : damages) {
+        Image image = module;
+        apply(image);
+        const auto digest = LoadedImageDigest(Write("damaged.so", image));
+        ASSERT_TRUE(digest) << what;  // the ELF checks pass: only the digest tells
+        EXPECT_NE(*digest, *built) << what;
+    }
+    EXPECT_FALSE(LoadedImageDigest(Write("cut.so", Image(module.begin(), module.begin() + 16000))));
 }
 
 TEST_F(ModuleFileTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
