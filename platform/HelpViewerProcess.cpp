@@ -6,9 +6,14 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 
+#include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <cstdio>
 #include <utility>
@@ -25,6 +30,36 @@ constexpr char kGroupProperty[] = "slidoraViewerGroup";
 void EndLeftovers(const QProcess& viewer) {
     const qint64 group = viewer.property(kGroupProperty).toLongLong();
     if (group > 0) ::kill(-static_cast<pid_t>(group), SIGKILL);
+}
+
+bool SamePipe(int fd, const struct stat& pipe) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode) && status.st_dev == pipe.st_dev &&
+           status.st_ino == pipe.st_ino;
+}
+
+// Qt (6.4) starts a program in a child that shares its memory until exec,
+// and a child whose exec fails marks the start-up pipe's write end closed
+// for both: the parent never closes it, and each failed start of a viewer
+// that is there but cannot be run would cost a descriptor. While starting,
+// the process watches that pipe's read end; any other descriptor of this
+// process on the same pipe is the lost write end (after a good start none
+// is left).
+void CloseLostStartPipe(const QProcess& process) {
+    for (const QSocketNotifier* notifier : process.findChildren<QSocketNotifier*>()) {
+        struct stat pipe {};
+        const int readEnd = static_cast<int>(notifier->socket());
+        if (notifier->type() != QSocketNotifier::Read || ::fstat(readEnd, &pipe) != 0 || !S_ISFIFO(pipe.st_mode))
+            continue;
+        DIR* descriptors = ::opendir("/proc/self/fd");
+        if (descriptors == nullptr) return;
+        while (const dirent* entry = ::readdir(descriptors)) {
+            const int fd = std::atoi(entry->d_name);
+            if (entry->d_name[0] != '.' && fd != readEnd && fd != ::dirfd(descriptors) && SamePipe(fd, pipe))
+                ::close(fd);
+        }
+        ::closedir(descriptors);
+    }
 }
 
 }  // namespace
@@ -102,6 +137,7 @@ bool HelpViewerProcess::StartViewer() {
             [started] { started->setProperty(kGroupProperty, started->processId()); });
     connect(process_, &QProcess::finished, process_, [started] { EndLeftovers(*started); });
     process_->start();
+    CloseLostStartPipe(*started);
     return process_ != nullptr;
 }
 
