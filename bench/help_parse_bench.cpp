@@ -1,6 +1,8 @@
 // Reading help files of the largest size the format allows (1 MiB), made of
-// as many small topics, or as many links, as fit (goal: each under 100 ms).
+// as many small topics, links, list items or spans as fit (goal: each under
+// 100 ms).
 
+#include "HelpShapes.h"
 #include "help/format/HelpFile.h"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +71,15 @@ void BM_ParseManyLinks(benchmark::State& state) {
     state.counters["links"] = static_cast<double>(links);
 }
 BENCHMARK(BM_ParseManyLinks)->Unit(benchmark::kMillisecond);
+
+void BM_ParseListItems(benchmark::State& state) { Parse(state, slidora::bench::ListItems()); }
+BENCHMARK(BM_ParseListItems)->Unit(benchmark::kMillisecond);
+
+void BM_ParseAlternatingItems(benchmark::State& state) { Parse(state, slidora::bench::AlternatingItems()); }
+BENCHMARK(BM_ParseAlternatingItems)->Unit(benchmark::kMillisecond);
+
+void BM_ParseManySpans(benchmark::State& state) { Parse(state, slidora::bench::ManySpans()); }
+BENCHMARK(BM_ParseManySpans)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextList>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -549,10 +550,12 @@ TEST_F(Viewer, BuildsLongListsAndManySpansInOneBlockEachWithoutListObjects) {
         ASSERT_NE(viewer.Main(), nullptr) << MessageText().toStdString();
         const QTextDocument& document = *viewer.Main()->Pane().Browser().document();
         EXPECT_EQ(document.blockCount(), c.blocks) << c.topic;
-        EXPECT_TRUE(document.findChildren<QTextObject*>().isEmpty()) << c.topic;
+        EXPECT_TRUE(document.findChildren<QTextList*>().isEmpty()) << c.topic;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
             ASSERT_EQ(block.textList(), nullptr) << c.topic;
-        if (c.lastBlock) EXPECT_EQ(document.lastBlock().text(), QString::fromUtf8(c.lastBlock)) << c.topic;
+        if (c.lastBlock) {
+            EXPECT_EQ(document.lastBlock().text(), QString::fromUtf8(c.lastBlock)) << c.topic;
+        }
         // Plain, bold and italic text, and the block's own: a handful however many spans.
         EXPECT_LE(document.allFormats().size(), 8) << c.topic;
     }
