@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace slidora::help {
 namespace {
 
@@ -74,7 +76,9 @@ void WriteTopic(const help::Topic& topic, QTextDocument& document) {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     int number = 0;
-    for (std::size_t i = 0; i < topic.blocks.size(); ++i) {
+    std::size_t spans = 0;
+    const std::size_t blocks = std::min(topic.blocks.size(), kMaxShownBlocks);
+    for (std::size_t i = 0; i < blocks && spans < kMaxShownSpans; ++i) {
         const Block& block = topic.blocks[i];
         const bool first = i == 0 || topic.blocks[i - 1].kind != block.kind;
         const bool last = i + 1 == topic.blocks.size() || topic.blocks[i + 1].kind != block.kind;
@@ -87,7 +91,14 @@ void WriteTopic(const help::Topic& topic, QTextDocument& document) {
             cursor.insertBlock(BlockFormatFor(block.kind, first, last), base);
         }
         if (IsListItem(block.kind)) cursor.insertText(Marker(block.kind, number) + QLatin1Char(' '), base);
-        for (const Span& span : block.spans) cursor.insertText(FromUtf8(span.text), CharFormatFor(span, base));
+        for (std::size_t s = 0; s < block.spans.size() && spans < kMaxShownSpans; ++s, ++spans)
+            cursor.insertText(FromUtf8(block.spans[s].text), CharFormatFor(block.spans[s], base));
+    }
+    std::size_t allSpans = 0;
+    for (const Block& block : topic.blocks) allSpans += block.spans.size();
+    if (blocks < topic.blocks.size() || spans < allSpans) {
+        cursor.insertBlock(BlockFormatFor(BlockKind::Paragraph, true, true), QTextCharFormat());
+        cursor.insertText(QStringLiteral("This topic is too long to be shown in full."));
     }
     cursor.endEditBlock();
 }

@@ -9,11 +9,20 @@
 
 #include <QUrl>
 
+#include <cstddef>
+
 #include <optional>
 
 class QTextDocument;
 
 namespace slidora::help {
+
+// A topic shows at most this many paragraphs and items, and this many
+// pieces of text of one look: far more than any topic a person reads, few
+// enough that any topic the format allows shows at once. A topic past
+// either is cut there, with a line saying so.
+constexpr std::size_t kMaxShownBlocks = 5000;
+constexpr std::size_t kMaxShownSpans = 50000;
 
 // Replaces what `document` holds with the topic's text. List items are
 // paragraphs of their own with a marker (a bullet, or the item's number in

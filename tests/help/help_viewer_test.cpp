@@ -525,25 +525,37 @@ Two.
 // items already in the list: a topic of many one-word items would hold the
 // viewer for minutes. Whatever a topic's shape, its document holds one
 // block per paragraph or item, no list object, and formats shared by all
-// spans of one look.
-TEST_F(Viewer, BuildsLongListsAndManySpansInOneBlockEachWithoutListObjects) {
+// spans of one look; a topic past the limits is shown up to them, with a
+// line that says so.
+TEST_F(Viewer, BuildsTopicsOfAnyShapeInOneBlockPerParagraphWithoutListObjects) {
     constexpr int kItems = 4000;
+    constexpr int kTooMany = static_cast<int>(kMaxShownBlocks) + 1000;
     std::string items = "@help Shapes\n@topic 1 Items\n";
     for (int i = 0; i < kItems; ++i) items += "- a\n";
     items += "\n@topic 2 Alternating\n";
     for (int i = 0; i < kItems / 2; ++i) items += "- a\n1. b\n";
     items += "\n@topic 3 Spans\n";
     for (int i = 0; i < kItems / 20; ++i) items += std::string(20, 'x') + " *b* _i_ *b* _i_ *b* _i_ *b* _i_ *b* _i_\n";
+    items += "\n@topic 4 Too many items\n";
+    for (int i = 0; i < kTooMany; ++i) items += "1. a\n";
+    items += "\n@topic 5 Too many spans\n";
+    for (std::size_t i = 0; i < kMaxShownSpans / 200 + 10; ++i) {
+        for (int k = 0; k < 100; ++k) items += "*b*_i_";
+        items += "\n";
+    }
     const std::string path = Write("Shapes.HLP", QByteArray::fromStdString(items));
 
+    const QString cut = QStringLiteral("This topic is too long to be shown in full.");
     const struct {
         std::uint32_t topic;
         int blocks;
-        const char* lastBlock;
+        QString lastBlock;
     } cases[] = {
-        {1, kItems, "\u2022 a"},
-        {2, kItems, "1. b"},  // each run of one kind is a list of its own
-        {3, 1, nullptr},
+        {1, kItems, QString::fromUtf8("\u2022 a")},
+        {2, kItems, QStringLiteral("1. b")},  // each run of one kind is a list of its own
+        {3, 1, {}},
+        {4, static_cast<int>(kMaxShownBlocks) + 1, cut},
+        {5, 2, cut},
     };
     for (const auto& c : cases) {
         Request(HELP_CONTEXT, c.topic, path);
@@ -553,12 +565,17 @@ TEST_F(Viewer, BuildsLongListsAndManySpansInOneBlockEachWithoutListObjects) {
         EXPECT_TRUE(document.findChildren<QTextList*>().isEmpty()) << c.topic;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
             ASSERT_EQ(block.textList(), nullptr) << c.topic;
-        if (c.lastBlock) {
-            EXPECT_EQ(document.lastBlock().text(), QString::fromUtf8(c.lastBlock)) << c.topic;
+        if (!c.lastBlock.isEmpty()) {
+            EXPECT_EQ(document.lastBlock().text(), c.lastBlock) << c.topic;
         }
         // Plain, bold and italic text, and the block's own: a handful however many spans.
         EXPECT_LE(document.allFormats().size(), 8) << c.topic;
     }
+    // The numbers run on to the last item shown.
+    Request(HELP_CONTEXT, 4u, path);
+    const int lastShown = static_cast<int>(kMaxShownBlocks) - 1;
+    EXPECT_EQ(viewer.Main()->Pane().Browser().document()->findBlockByNumber(lastShown).text(),
+              QStringLiteral("%1. a").arg(kMaxShownBlocks));
 }
 
 // A title is wrapped to the window: one without a blank, as long as a line
