@@ -38,6 +38,33 @@ check_stderr_closed() {
   echo "  standard error closed: Level Options opens"
 }
 
+# A game folder whose name is not valid UTF-8: the game still finds its help
+# viewer (F1 starts it) and its sound output module (no line about either).
+check_folder_not_utf8() {
+  local folder
+  folder=$E2E_TMP/$(printf 'game-\xff\xfe')
+  mkdir -p "$folder"
+  cp "$bin/slidora" "$bin/slidora-help" "$bin/Slidora.HLP" "$bin/libslidora_sound_output.so" "$folder/"
+  "$folder/slidora" >"$E2E_TMP/program.log" 2>&1 &
+  local pid=$!
+  E2E_PIDS+=("$pid")
+  local window viewer= i
+  window=$(wait_game_window "$pid") || e2e_fail "folder not UTF-8: no window within 10 s"
+  e2e_press "$window" F1
+  for i in $(seq 100); do
+    viewer=$(pgrep -P "$pid" -x slidora-help | head -n 1 || true)
+    [ -n "$viewer" ] && break
+    sleep 0.05
+  done
+  [ -n "$viewer" ] || e2e_fail "folder not UTF-8: F1 started no help viewer ($(cat "$E2E_TMP/program.log"))"
+  E2E_PIDS+=("$viewer")
+  sleep 1  # the sound search
+  ! grep -E "no help viewer|No sound: .*(cannot open|no such)" "$E2E_TMP/program.log" ||
+    e2e_fail "folder not UTF-8: a file was not found"
+  kill "$pid"
+  echo "  folder not UTF-8: help viewer and sound module found"
+}
+
 # Without any display the game says so in one line and ends with status 1.
 check_no_display() {
   local status=0
@@ -193,5 +220,6 @@ check_case "sound module cut short" "$(program_folder module-cut)" PULSE_SERVER=
 [ "$(grep -c 'No sound' "$E2E_TMP/program.log")" -eq 1 ] ||
   e2e_fail "sound module cut short: not one line about it ($(cat "$E2E_TMP/program.log"))"
 check_stderr_closed "$(program_folder module-cut)"
+check_folder_not_utf8
 check_no_display
 echo "robust start-up end to end: ok"

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace slidora::ui {
 namespace {
@@ -25,8 +26,8 @@ namespace {
 using OpenDialog = std::function<std::unique_ptr<QDialog>()>;
 
 struct Opening {
-    std::map<QString, qint64> paletteKeys;  // of each control the style draws from its cache
-    qsizetype widgets = 0;                  // every widget of the application while it is open
+    std::map<std::string, qint64> paletteKeys;  // of each control the style draws from its cache
+    qsizetype widgets = 0;                      // every widget of the application while it is open
 };
 
 // Opens, paints and closes one dialog, as the game does.
@@ -40,7 +41,7 @@ Opening OpenOnce(const OpenDialog& open) {
         for (const QWidget* control : dialog->findChildren<QWidget*>()) {
             if (qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QAbstractSlider*>(control) ||
                 qobject_cast<const QGroupBox*>(control))
-                opening.paletteKeys[control->objectName()] = control->palette().cacheKey();
+                opening.paletteKeys[control->objectName().toStdString()] = control->palette().cacheKey();
         }
         opening.widgets = QApplication::allWidgets().size();
         dialog->done(QDialog::Accepted);
