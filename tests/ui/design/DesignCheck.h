@@ -1,0 +1,67 @@
+// Checks a window as it stands against its design table: caption, colour, size, and each control.
+#pragma once
+
+#include "DesignTable.h"
+
+#include "platform/Twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace slidora::testing::design {
+
+// What the widget is, from what it shows: a label that holds a picture is a picture.
+inline Kind KindOf(const QWidget& widget) {
+    if (qobject_cast<const QPushButton*>(&widget)) return Kind::Button;
+    if (qobject_cast<const QGroupBox*>(&widget)) return Kind::Frame;
+    if (const auto* bar = qobject_cast<const QScrollBar*>(&widget); bar && bar->orientation() == Qt::Horizontal)
+        return Kind::HScrollBar;
+    if (const auto* label = qobject_cast<const QLabel*>(&widget); label && !label->pixmap().isNull())
+        return Kind::Picture;
+    return Kind::Label;
+}
+
+inline QString TextOf(const QWidget& widget) {
+    if (const auto* frame = qobject_cast<const QGroupBox*>(&widget)) return frame->title();
+    return widget.property("text").toString();
+}
+
+inline void ExpectControl(const QWidget& client, const Control& design) {
+    SCOPED_TRACE(design.name);
+    const auto* widget = client.findChild<QWidget*>(QString::fromLatin1(design.name));
+    ASSERT_NE(widget, nullptr);
+    const QWidget* container =
+        design.container == nullptr ? &client : client.findChild<QWidget*>(QString::fromLatin1(design.container));
+    EXPECT_EQ(widget->parentWidget(), container);
+    EXPECT_EQ(widget->geometry(), platform::TwipsRect(design.left, design.top, design.width, design.height));
+    EXPECT_EQ(KindOf(*widget), design.kind);
+    if (design.text != nullptr) {
+        EXPECT_EQ(TextOf(*widget), QString::fromUtf8(design.text));
+    }
+    if (design.font.family != nullptr) {
+        const QFont font = widget->font();
+        EXPECT_EQ(font.family(), QString::fromLatin1(design.font.family));
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), design.font.points);
+        EXPECT_EQ(font.bold(), design.font.bold);
+        EXPECT_EQ(font.italic(), design.font.italic);
+    }
+    if (design.textColour) {
+        EXPECT_EQ(widget->palette().color(QPalette::WindowText), QColor::fromRgb(*design.textColour));
+    }
+}
+
+// `client` is the window's client area: the dialog itself, or the main
+// window's central widget below its menu bar.
+inline void ExpectDesign(const QWidget& window, const QWidget& client, const Window& design) {
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8(design.caption));
+    EXPECT_EQ(client.size(), platform::TwipsSize(design.clientWidth, design.clientHeight));
+    EXPECT_EQ(client.palette().color(QPalette::Window), QColor::fromRgb(design.background));
+    for (const Control& control : design.controls) ExpectControl(client, control);
+}
+
+}  // namespace slidora::testing::design
