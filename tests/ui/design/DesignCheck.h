@@ -13,6 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Rectangles in failure messages as left, top, width x height.
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
+
 namespace slidora::testing::design {
 
 // What the widget is, from what it shows: a label that holds a picture is a picture.
