@@ -48,11 +48,11 @@ inline void ExpectControl(const QWidget& client, const Control& design) {
     EXPECT_EQ(widget->geometry(), platform::TwipsRect(design.left, design.top, design.width, design.height));
     EXPECT_EQ(KindOf(*widget), design.kind);
     if (design.text != nullptr) {
-        EXPECT_EQ(TextOf(*widget), QString::fromUtf8(design.text));
+        EXPECT_EQ(TextOf(*widget).toStdString(), design.text);
     }
     if (design.font.family != nullptr) {
         const QFont font = widget->font();
-        EXPECT_EQ(font.family(), QString::fromLatin1(design.font.family));
+        EXPECT_EQ(font.family().toStdString(), design.font.family);
         EXPECT_DOUBLE_EQ(font.pointSizeF(), design.font.points);
         EXPECT_EQ(font.bold(), design.font.bold);
         EXPECT_EQ(font.italic(), design.font.italic);
@@ -65,7 +65,7 @@ inline void ExpectControl(const QWidget& client, const Control& design) {
 // `client` is the window's client area: the dialog itself, or the main
 // window's central widget below its menu bar.
 inline void ExpectDesign(const QWidget& window, const QWidget& client, const Window& design) {
-    EXPECT_EQ(window.windowTitle(), QString::fromUtf8(design.caption));
+    EXPECT_EQ(window.windowTitle().toStdString(), design.caption);
     EXPECT_EQ(client.size(), platform::TwipsSize(design.clientWidth, design.clientHeight));
     EXPECT_EQ(client.palette().color(QPalette::Window), QColor::fromRgb(design.background));
     for (const Control& control : design.controls) ExpectControl(client, control);
