@@ -13,14 +13,15 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-// Rectangles in failure messages as left, top, width x height.
-inline void PrintTo(const QRect& rect, std::ostream* out) {
-    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
-}
+#include <string>
 
 namespace slidora::testing::design {
+
+// A rectangle as left, top, width x height, for failure messages.
+inline std::string Describe(const QRect& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
+           std::to_string(rect.height());
+}
 
 // What the widget is, from what it shows: a label that holds a picture is a picture.
 inline Kind KindOf(const QWidget& widget) {
@@ -45,7 +46,8 @@ inline void ExpectControl(const QWidget& client, const Control& design) {
     const QWidget* container =
         design.container == nullptr ? &client : client.findChild<QWidget*>(QString::fromLatin1(design.container));
     EXPECT_EQ(widget->parentWidget(), container);
-    EXPECT_EQ(widget->geometry(), platform::TwipsRect(design.left, design.top, design.width, design.height));
+    EXPECT_EQ(Describe(widget->geometry()),
+              Describe(platform::TwipsRect(design.left, design.top, design.width, design.height)));
     EXPECT_EQ(KindOf(*widget), design.kind);
     if (design.text != nullptr) {
         EXPECT_EQ(TextOf(*widget).toStdString(), design.text);
