@@ -23,6 +23,9 @@ inline std::string Describe(const QRect& rect) {
            std::to_string(rect.height());
 }
 
+// A colour as #rrggbb, for failure messages.
+inline std::string Describe(const QColor& colour) { return colour.name().toStdString(); }
+
 // What the widget is, from what it shows: a label that holds a picture is a picture.
 inline Kind KindOf(const QWidget& widget) {
     if (qobject_cast<const QPushButton*>(&widget)) return Kind::Button;
@@ -60,7 +63,8 @@ inline void ExpectControl(const QWidget& client, const Control& design) {
         EXPECT_EQ(font.italic(), design.font.italic);
     }
     if (design.textColour) {
-        EXPECT_EQ(widget->palette().color(QPalette::WindowText), QColor::fromRgb(*design.textColour));
+        EXPECT_EQ(Describe(widget->palette().color(QPalette::WindowText)),
+                  Describe(QColor::fromRgb(*design.textColour)));
     }
 }
 
@@ -68,8 +72,9 @@ inline void ExpectControl(const QWidget& client, const Control& design) {
 // window's central widget below its menu bar.
 inline void ExpectDesign(const QWidget& window, const QWidget& client, const Window& design) {
     EXPECT_EQ(window.windowTitle().toStdString(), design.caption);
-    EXPECT_EQ(client.size(), platform::TwipsSize(design.clientWidth, design.clientHeight));
-    EXPECT_EQ(client.palette().color(QPalette::Window), QColor::fromRgb(design.background));
+    EXPECT_EQ(Describe(client.rect()),
+              Describe(QRect(QPoint(), platform::TwipsSize(design.clientWidth, design.clientHeight))));
+    EXPECT_EQ(Describe(client.palette().color(QPalette::Window)), Describe(QColor::fromRgb(design.background)));
     for (const Control& control : design.controls) ExpectControl(client, control);
 }
 
