@@ -56,7 +56,7 @@ void BM_ParseManyTopics(benchmark::State& state) {
     const std::string text = ManyTopics();
     Parse(state, text);
     if (const auto parsed = ParseHelpFile(text); parsed.file)
-        state.counters["topics"] = static_cast<double>(parsed.file->topics.size());
+        state.counters["topics"] = static_cast<double>(parsed.file->topics().size());
 }
 BENCHMARK(BM_ParseManyTopics)->Unit(benchmark::kMillisecond);
 

@@ -19,7 +19,7 @@
 namespace {
 
 QImage BoardIcon() {
-    const std::vector<std::uint8_t> ico = slidora::art::encodeIco4(slidora::art::drawBoardIcon());
+    const std::vector<std::uint8_t> ico = slidora::art::EncodeIco4(slidora::art::DrawBoardIcon());
     const auto bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(ico.data()), static_cast<qsizetype>(ico.size()));
     return QImage::fromData(bytes, "ICO").convertToFormat(QImage::Format_ARGB32);

@@ -1,5 +1,5 @@
 // The game's fixed numbers: board and catalogue sizes, the exit, and the ids
-// under which the executable carries its strings, pictures, icons and sounds.
+// under which the string table holds the puzzles.
 #pragma once
 
 #include <array>
@@ -27,24 +27,5 @@ constexpr int kPieceOnBaseId = 600;
 constexpr int kOrientationBaseId = 700;
 constexpr int kColumnBaseId = 800;
 constexpr int kRowBaseId = 900;
-
-// Sounds (resource type "WAVE").
-constexpr int kWinWaveId = 101;
-constexpr int kMoveWaveId = 102;
-
-// Icon groups: the program's icon, the two direction pointers, the About box's picture.
-constexpr int kProgramIconId = 1;
-constexpr int kHorizontalPointerId = 101;
-constexpr int kVerticalPointerId = 102;
-constexpr int kAboutIconId = 401;
-
-// The bitmap that shows piece i lying horizontally (101..116) or standing (201..216).
-constexpr int PieceBitmapId(int piece, bool vertical) { return (vertical ? 201 : 101) + piece; }
-
-// Help topics, by context number.
-constexpr int kMainWindowHelpId = 10;
-constexpr int kOptionsHelpId = 20;
-constexpr int kAboutHelpId = 240;
-constexpr int kWinHelpId = 250;
 
 }  // namespace slidora::engine

@@ -25,7 +25,7 @@ MoveOutcome Game::PieceMouseDown(int piece, MouseButton button) {
     switch (button) {
         case MouseButton::Left: return MovePiece(piece, Direction::Backward);
         case MouseButton::Right: return MovePiece(piece, Direction::Forward);
-        case MouseButton::Middle: break;
+        case MouseButton::Other: break;
     }
     return MoveOutcome::Refused;
 }

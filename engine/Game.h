@@ -10,7 +10,9 @@
 
 namespace slidora::engine {
 
-enum class MouseButton { Left, Right, Middle };
+// The button pressed on a piece: left moves it left or up, right moves it
+// right or down, and any other button moves nothing.
+enum class MouseButton { Left, Right, Other };
 
 class Game {
 public:

@@ -11,6 +11,12 @@
 
 namespace slidora::help {
 
+// Help topics, by context number: F1 in each window opens its own.
+constexpr std::int32_t kMainWindowHelpId = 10;
+constexpr std::int32_t kOptionsHelpId = 20;
+constexpr std::int32_t kAboutHelpId = 240;
+constexpr std::int32_t kWinHelpId = 250;
+
 // The help file in the given program folder: "Slidora.HLP" straight after a
 // folder that ends with "/" (ignoring blanks around it), else after a "/".
 // The folder is joined as given, blanks and all.

@@ -101,8 +101,6 @@ void MakePlainButton(QPushButton& button) {
 
 FixedDialog::FixedDialog(const DialogDesign& design, std::span<const ControlDesign> controls)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      design_(design),
-      controls_(controls),
       centring_(new WindowCentring(*this, design.centring)) {
     setWindowTitle(QString::fromUtf8(design.caption));
     setModal(true);

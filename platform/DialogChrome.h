@@ -88,14 +88,10 @@ struct DialogDesign {
 // button, Escape does nothing, and the window manager's close is refused.
 // The program closes it with CloseOnPurpose(); application shut-down closes
 // it as well.
-// It builds its controls from its table, and keeps the design it was made
-// from for anyone who checks the window against it.
+// It builds its controls from its table.
 class FixedDialog : public QDialog {
 public:
     FixedDialog(const DialogDesign& design, std::span<const ControlDesign> controls);
-
-    const DialogDesign& design() const { return design_; }
-    std::span<const ControlDesign> controls() const { return controls_; }
 
     // Centres the window on its screen by the dialog's rule. The frame size
     // comes from the window manager some milliseconds after the window is
@@ -116,9 +112,7 @@ protected:
     }
 
 private:
-    DialogDesign design_;
-    std::span<const ControlDesign> controls_;  // the dialog's constant table
-    WindowCentring* centring_;                 // owned by the dialog as its child
+    WindowCentring* centring_;  // owned by the dialog as its child
 };
 
 }  // namespace slidora::platform

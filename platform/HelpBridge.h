@@ -1,8 +1,8 @@
 // The game's way to the help viewer: WinHelpA hands a request to a viewer program and returns at once.
 #pragma once
 
-// The bridge also keeps the application's help file, the one setting of this layer that help requests and F1
-// read.
+// The bridge also keeps the application's help file, the one setting of this
+// layer: every help request and F1 read it.
 
 #include "platform/HelpProtocol.h"
 

@@ -1,6 +1,7 @@
 // Loading the game's strings, pictures, icons and cursors by number, at natural or double density.
 #include "platform/Resources.h"
 
+#include "ResourceIds.h"
 #include "StringTable.h"
 
 #include <QFile>
@@ -43,22 +44,22 @@ QImage LoadPicture(const QString& stem, qreal devicePixelRatio) {
     return LoadImageFile(stem + QStringLiteral(".bmp"), "BMP");
 }
 
+QString PictureStem(const char* name) { return QStringLiteral(":/res/picture/") + QLatin1String(name); }
+
 QString PictureStem(WindowPicture picture) {
     switch (picture) {
-        case WindowPicture::Board: return QStringLiteral(":/res/picture/board");
-        case WindowPicture::WinBubble: return QStringLiteral(":/res/picture/win_bubble");
-        case WindowPicture::WinRosette: return QStringLiteral(":/res/picture/win_rosette");
+        case WindowPicture::Board: return PictureStem(resources::kBoardPicture);
+        case WindowPicture::WinBubble: return PictureStem(resources::kWinBubblePicture);
+        case WindowPicture::WinRosette: return PictureStem(resources::kWinRosettePicture);
     }
     return {};
 }
 
 // Where the white disc between the two arrows sits in each pointer icon.
 std::optional<QPoint> CursorHotSpot(int groupId) {
-    switch (groupId) {
-        case 101: return QPoint(15, 15);  // horizontal: disc at x 13..18, y 12..18
-        case 102: return QPoint(15, 15);  // vertical: disc at x 12..18, y 13..18
-        default: return std::nullopt;
-    }
+    if (groupId == resources::kHorizontalPointerIcon) return QPoint(15, 15);  // disc at x 13..18, y 12..18
+    if (groupId == resources::kVerticalPointerIcon) return QPoint(15, 15);    // disc at x 12..18, y 13..18
+    return std::nullopt;
 }
 
 }  // namespace

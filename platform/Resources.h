@@ -28,19 +28,19 @@ std::optional<std::string> LoadResString(int id);
 // is no GUI application.
 qreal ApplicationPixelRatio();
 
-// Bitmaps 101..116 and 202..216: the piece pictures.
+// The piece pictures, by the numbers of ResourceIds.h.
 QImage LoadResBitmap(int id);
 QImage LoadResBitmap(int id, qreal devicePixelRatio);
 
-// Icon groups 1, 101, 102 and 401, as a 32 x 32 image with transparency.
+// Icon groups, as a 32 x 32 image with transparency.
 QImage LoadResIconImage(int groupId);
 QIcon LoadResIcon(int groupId);
 
-// A mouse pointer made from icon group 101 or 102, its hot spot on the
-// white disc between the two arrows.
+// A mouse pointer made from one of the two pointer icons, its hot spot on
+// the white disc between the two arrows.
 std::optional<QCursor> LoadResCursor(int groupId);
 
-// Raw data of the named type "WAVE": 101 the win sound, 102 the move sound.
+// Raw data of the named type "WAVE": the win sound and the move sound.
 std::optional<std::vector<std::uint8_t>> LoadResWave(int id);
 
 // Pictures stored with a window rather than by number.

@@ -1,4 +1,4 @@
-// Where the main window draws each piece, in twips of its client area.
+// Where the main window draws its client area, the board and each piece, in twips.
 #pragma once
 
 #include "engine/PieceStrings.h"
@@ -14,6 +14,12 @@ struct TwipsBox {
 };
 
 namespace layout {
+// The main window's client area, below the menu bar and inside the border.
+constexpr int kClientWidth = 5955;
+constexpr int kClientHeight = 6150;
+// The board picture inside its one-pixel border; the pieces stand on it.
+constexpr TwipsBox kBoard{120, 240, 5685, 5685};
+
 constexpr int kCellPitch = 840;
 constexpr int kGridLeft = 480;
 constexpr int kGridTop = 600;

@@ -19,7 +19,6 @@ void PieceImage::SetBitmap(QImage bitmap) {
 }
 
 void PieceImage::SetPlace(const TwipsBox& place) {
-    place_ = place;
     setGeometry(platform::TwipsRect(place.left, place.top, place.width, place.height));
 }
 

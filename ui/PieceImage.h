@@ -24,8 +24,7 @@ public:
     void SetBitmap(QImage bitmap);
     const QImage& Bitmap() const { return bitmap_; }
 
-    // Place and size in twips, kept exactly as set; the pixels follow from them.
-    const TwipsBox& Place() const { return place_; }
+    // Place and size in twips; the pixels follow from them.
     void SetPlace(const TwipsBox& place);
 
 protected:
@@ -36,7 +35,6 @@ protected:
 private:
     Handlers handlers_;
     QImage bitmap_;
-    TwipsBox place_;
 };
 
 }  // namespace slidora::ui

@@ -1,7 +1,7 @@
 // Building the About box.
 #include "ui/frmAbout.h"
 
-#include "engine/Constants.h"
+#include "ResourceIds.h"
 #include "platform/Resources.h"
 
 #include <QLabel>
@@ -37,7 +37,7 @@ constexpr std::array<ControlDesign, 5> kControls{{
 // clang-format on
 
 void ShowAboutIcon(QLabel& picture) {
-    const QImage icon = platform::LoadResIconImage(engine::kAboutIconId);
+    const QImage icon = platform::LoadResIconImage(resources::kAboutIcon);
     if (!icon.isNull()) picture.setPixmap(QPixmap::fromImage(icon));
 }
 

@@ -1,8 +1,10 @@
 // Building the main window, and showing the board and the labels from state.
 #include "ui/frmSlidora.h"
 
+#include "ResourceIds.h"
 #include "engine/Navigation.h"
 #include "help/ContextIDs.h"
+#include "platform/DialogChrome.h"
 #include "platform/HelpKeys.h"
 #include "platform/Resources.h"
 #include "platform/Sound.h"
@@ -25,8 +27,6 @@ using engine::kPieceCount;
 
 namespace {
 
-constexpr int kClientWidth = 5955;  // twips
-constexpr int kClientHeight = 6150;
 constexpr QRgb kBackground = qRgb(255, 255, 192);
 constexpr QRgb kLabelText = qRgb(224, 224, 224);
 
@@ -51,34 +51,28 @@ private:
     std::function<void()> moved_;
 };
 
-struct LabelDesign {
-    const char* name;
-    int left, top, width, height;
-    const char* text;
-};
+using platform::ControlDesign;
+using platform::ControlKind;
+
+constexpr platform::DesignFont kLabelFont{"Times New Roman", 12, true, true};
 
 // Bottom to top: a later label is drawn above an earlier one.
-constexpr std::array<LabelDesign, 4> kLabels{{
-    {"lblLevel", 1440, 240, 2295, 375, ""},
-    {"Label3", 600, 240, 855, 375, "Game:"},
-    {"Label2", 3720, 240, 855, 375, "Moves:"},
-    {"lblMoves", 4560, 240, 975, 375, ""},
+// clang-format off
+constexpr std::array<ControlDesign, 4> kLabels{{
+    // name       kind                in       Left  Top  Width Height content   font
+    {"lblLevel", ControlKind::Label, nullptr, 1440, 240, 2295,  375, "",       kLabelFont},
+    {"Label3",   ControlKind::Label, nullptr,  600, 240,  855,  375, "Game:",  kLabelFont},
+    {"Label2",   ControlKind::Label, nullptr, 3720, 240,  855,  375, "Moves:", kLabelFont},
+    {"lblMoves", ControlKind::Label, nullptr, 4560, 240,  975,  375, "",       kLabelFont},
 }};
+// clang-format on
 
 engine::MouseButton GameButton(Qt::MouseButton button) {
     switch (button) {
         case Qt::LeftButton: return engine::MouseButton::Left;
         case Qt::RightButton: return engine::MouseButton::Right;
-        default: return engine::MouseButton::Middle;
+        default: return engine::MouseButton::Other;
     }
-}
-
-QFont LabelFont() {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSize(12);
-    font.setBold(true);
-    font.setItalic(true);
-    return font;
 }
 
 }  // namespace
@@ -91,11 +85,11 @@ frmSlidora::frmSlidora(engine::ModSlidora& mod, GameServices& services)
       game_(mod, *this, platform::LoadResString) {
     setObjectName(QStringLiteral("frmSlidora"));
     setWindowTitle(QStringLiteral("Slidora"));
-    setWindowIcon(platform::LoadResIcon(engine::kProgramIconId));
+    setWindowIcon(platform::LoadResIcon(resources::kProgramIcon));
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(platform::TwipsSize(kClientWidth, kClientHeight));
+    client->setFixedSize(platform::TwipsSize(layout::kClientWidth, layout::kClientHeight));
     client->setAutoFillBackground(true);
     QPalette palette = client->palette();
     palette.setColor(QPalette::Window, QColor(kBackground));
@@ -107,8 +101,8 @@ frmSlidora::frmSlidora(engine::ModSlidora& mod, GameServices& services)
     BuildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     centring_ = new platform::WindowCentring(*this, platform::Centring::KeepHalfTwips);
-    horizontalPointer_ = platform::LoadResCursor(engine::kHorizontalPointerId);
-    verticalPointer_ = platform::LoadResCursor(engine::kVerticalPointerId);
+    horizontalPointer_ = platform::LoadResCursor(resources::kHorizontalPointerIcon);
+    verticalPointer_ = platform::LoadResCursor(resources::kVerticalPointerIcon);
     Load();
 }
 
@@ -123,7 +117,8 @@ void frmSlidora::BuildBoard(QWidget& client) {
     palette.setColor(QPalette::WindowText, Qt::black);
     imgBoard->setPalette(palette);
     imgBoard->setPixmap(QPixmap::fromImage(platform::LoadWindowPicture(platform::WindowPicture::Board)));
-    imgBoard->setGeometry(platform::TwipsRect(120, 240, 5685, 5685));
+    const TwipsBox& place = layout::kBoard;
+    imgBoard->setGeometry(platform::TwipsRect(place.left, place.top, place.width, place.height));
 
     for (int i = 0; i < kPieceCount; ++i) {
         PieceImage::Handlers handlers{
@@ -135,17 +130,13 @@ void frmSlidora::BuildBoard(QWidget& client) {
 }
 
 void frmSlidora::BuildLabels(QWidget& client) {
-    for (const LabelDesign& design : kLabels) {
-        auto* label = new QLabel(QString::fromLatin1(design.text), &client);
-        label->setObjectName(QString::fromLatin1(design.name));
-        label->setGeometry(platform::TwipsRect(design.left, design.top, design.width, design.height));
-        label->setFont(LabelFont());
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    platform::BuildControls(client, kLabels);
+    // Light grey, drawn straight on the wood of the board's top rail.
+    for (const ControlDesign& design : kLabels) {
+        auto* label = client.findChild<QLabel*>(QString::fromLatin1(design.name));
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, QColor(kLabelText));
         label->setPalette(palette);
-        label->setAutoFillBackground(false);
-        label->setContentsMargins(0, 0, 0, 0);
         label->setIndent(0);
     }
     lblLevel_ = client.findChild<QLabel*>(QStringLiteral("lblLevel"));
@@ -186,7 +177,7 @@ void frmSlidora::BuildMenus() {
     mnuHelp->addSeparator()->setObjectName(QStringLiteral("helpSep"));
     QAction* helpAbout = mnuHelp->addAction(QStringLiteral("&About"), this, [this] {
         frmAbout dialog;
-        platform::InstallHelpContext(dialog, engine::kAboutHelpId, services_.helpBridge);
+        platform::InstallHelpContext(dialog, help::kAboutHelpId, services_.helpBridge);
         dialog.exec();
     });
     helpAbout->setObjectName(QStringLiteral("helpAbout"));
@@ -196,12 +187,12 @@ void frmSlidora::BuildMenus() {
 void frmSlidora::Load() {
     services_.help.InitHelp(static_cast<std::uint32_t>(winId()));
     // From here on a step that fails is skipped and start-up goes on.
-    if (auto wave = platform::LoadResWave(engine::kWinWaveId)) mod_.winWave = std::move(*wave);
-    if (auto wave = platform::LoadResWave(engine::kMoveWaveId)) mod_.moveWave = std::move(*wave);
+    if (auto wave = platform::LoadResWave(resources::kWinWave)) mod_.winWave = std::move(*wave);
+    if (auto wave = platform::LoadResWave(resources::kMoveWave)) mod_.moveWave = std::move(*wave);
     // Centring needs the frame's size, known only once the window is shown:
     // showEvent does it.
     engine::InitNavigation(mod_);
-    platform::InstallHelpContext(*this, engine::kMainWindowHelpId, services_.helpBridge);
+    platform::InstallHelpContext(*this, help::kMainWindowHelpId, services_.helpBridge);
 }
 
 void frmSlidora::showEvent(QShowEvent* event) {
@@ -237,7 +228,7 @@ void frmSlidora::ShowPieces(const engine::Board& board) {
 }
 
 void frmSlidora::ShowPicture(int piece, bool vertical) {
-    const std::pair shown{engine::PieceBitmapId(piece, vertical), platform::ApplicationPixelRatio()};
+    const std::pair shown{resources::PieceBitmapId(piece, vertical), platform::ApplicationPixelRatio()};
     auto& held = pictureShown_[static_cast<std::size_t>(piece)];
     if (held == shown) return;
     held = shown;
@@ -277,19 +268,19 @@ void frmSlidora::PlayWave(const std::vector<std::uint8_t>& wave) {
 
 void frmSlidora::ShowWinDialog() {
     frmWinGame dialog(mod_);
-    platform::InstallHelpContext(dialog, engine::kWinHelpId, services_.helpBridge);
+    platform::InstallHelpContext(dialog, help::kWinHelpId, services_.helpBridge);
     dialog.exec();
 }
 
 void frmSlidora::ShowOptionsDialog() {
     frmOptions dialog(mod_, services_.random);
-    platform::InstallHelpContext(dialog, engine::kOptionsHelpId, services_.helpBridge);
+    platform::InstallHelpContext(dialog, help::kOptionsHelpId, services_.helpBridge);
     dialog.exec();
 }
 
 void frmSlidora::PiecePointer(int piece) {
     if (board().gameOver()) return;
-    SetPointer(board().piece(piece).vertical ? engine::kVerticalPointerId : engine::kHorizontalPointerId);
+    SetPointer(board().piece(piece).vertical ? resources::kVerticalPointerIcon : resources::kHorizontalPointerIcon);
 }
 
 void frmSlidora::BoardPointer() { SetPointer(kDefaultPointer); }
@@ -300,7 +291,7 @@ void frmSlidora::SetPointer(int pointerId) {
     if (pointerId == pointerId_) return;
     pointerId_ = pointerId;
     const std::optional<QCursor>& custom =
-        pointerId == engine::kVerticalPointerId ? verticalPointer_ : horizontalPointer_;
+        pointerId == resources::kVerticalPointerIcon ? verticalPointer_ : horizontalPointer_;
     if (pointerId == kDefaultPointer || !custom) unsetCursor();
     else setCursor(*custom);
 }

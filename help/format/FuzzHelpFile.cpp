@@ -16,13 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!result.file) return 0;
     // A file that parsed finds each of its topics and windows, and every link leads somewhere.
     const auto& file = *result.file;
-    for (const auto& topic : file.topics) {
+    for (const auto& topic : file.topics()) {
         if (file.FindTopic(topic.id) != &topic) std::abort();
         for (const auto& block : topic.blocks)
             for (const auto& span : block.spans)
                 if (span.link && !file.FindTopic(span.link->topic)) std::abort();
     }
-    for (const auto& window : file.windows)
+    for (const auto& window : file.windows())
         if (file.FindWindow(window.name) != &window) std::abort();
     if (!file.FindTopic(file.contents)) std::abort();
     return 0;

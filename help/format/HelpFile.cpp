@@ -246,7 +246,7 @@ private:
     void Line(std::string_view line, int lineNo) {
         if (!line.empty() && line[0] == ';') return;
         if (!line.empty() && line[0] == '@') return Directive(line.substr(1), lineNo);
-        if (file_.topics.empty()) {
+        if (file_.topics().empty()) {
             if (!line.empty()) Fail(lineNo, "text before the first @topic");
             return;
         }
@@ -258,7 +258,7 @@ private:
         if (name == "topic") return StartTopic(rest, lineNo);
         if (name != "help" && name != "contents" && name != "window")
             Fail(lineNo, "unknown directive @" + std::string(name));
-        if (!file_.topics.empty()) Fail(lineNo, "@" + std::string(name) + " must come before the first @topic");
+        if (!file_.topics().empty()) Fail(lineNo, "@" + std::string(name) + " must come before the first @topic");
         if (name == "help") return HelpTitle(rest, lineNo);
         if (name == "contents") return Contents(rest, lineNo);
         WindowDefinition(rest, lineNo);
@@ -309,7 +309,7 @@ private:
     }
 
     void CloseTopic() {
-        if (!file_.topics.empty() && file_.topics.back().blocks.empty()) Fail(topicLine_, "the topic has no text");
+        if (!file_.topics().empty() && file_.LastTopicText().empty()) Fail(topicLine_, "the topic has no text");
     }
 
     void Body(std::string_view line, int lineNo) {
@@ -340,22 +340,22 @@ private:
         if (text.empty()) Fail(lineNo, "empty list item");
         Block block{kind, {}};
         AppendSpans(block, InlineParser(text, lineNo).Run(links_));
-        file_.topics.back().blocks.push_back(std::move(block));
+        file_.LastTopicText().push_back(std::move(block));
         open_ = kind == BlockKind::Paragraph ? Open::Paragraph : Open::Item;
     }
 
     void Continuation(std::string_view text, int lineNo) {
         if (open_ == Open::None) Fail(lineNo, "an indented line must continue a paragraph or a list item");
-        Block& block = file_.topics.back().blocks.back();
+        Block& block = file_.LastTopicText().back();
         AppendSpans(block, {Span{" ", false, false, std::nullopt}});
         AppendSpans(block, InlineParser(text, lineNo).Run(links_));
     }
 
     void Finish(int lastLine) {
         if (!haveTitle_) Fail(1, "the file must start with an @help line");
-        if (file_.topics.empty()) Fail(lastLine, "the file has no @topic");
+        if (file_.topics().empty()) Fail(lastLine, "the file has no @topic");
         CloseTopic();
-        if (contentsLine_ == 0) file_.contents = file_.topics.front().id;
+        if (contentsLine_ == 0) file_.contents = file_.topics().front().id;
         else if (!file_.FindTopic(file_.contents))
             Fail(contentsLine_,
                  "@contents names topic " + std::to_string(file_.contents) + ", which the file does not have");
@@ -382,23 +382,23 @@ private:
 
 const Topic* HelpFile::FindTopic(std::uint32_t id) const {
     const auto found = topicIndex_.find(id);
-    return found == topicIndex_.end() ? nullptr : &topics[found->second];
+    return found == topicIndex_.end() ? nullptr : &topics_[found->second];
 }
 
 const WindowDef* HelpFile::FindWindow(std::string_view name) const {
     const auto found = windowIndex_.find(std::string(name));
-    return found == windowIndex_.end() ? nullptr : &windows[found->second];
+    return found == windowIndex_.end() ? nullptr : &windows_[found->second];
 }
 
 bool HelpFile::AddTopic(Topic topic) {
-    if (!topicIndex_.emplace(topic.id, topics.size()).second) return false;
-    topics.push_back(std::move(topic));
+    if (!topicIndex_.emplace(topic.id, topics_.size()).second) return false;
+    topics_.push_back(std::move(topic));
     return true;
 }
 
 bool HelpFile::AddWindow(WindowDef window) {
-    if (!windowIndex_.emplace(window.name, windows.size()).second) return false;
-    windows.push_back(std::move(window));
+    if (!windowIndex_.emplace(window.name, windows_.size()).second) return false;
+    windows_.push_back(std::move(window));
     return true;
 }
 

@@ -52,21 +52,28 @@ struct WindowDef {
 };
 
 // Topics and windows are found by number and name through an index, so a
-// file of many topics or links is read in one pass: add them with AddTopic
-// and AddWindow, never to the lists directly.
+// file of many topics or links is read in one pass. Only AddTopic and
+// AddWindow add to them, so the index always agrees with the lists.
 struct HelpFile {
     std::string title;
     std::uint32_t contents = 0;
-    std::vector<Topic> topics;
-    std::vector<WindowDef> windows;
+
+    // In the order they were added.
+    const std::vector<Topic>& topics() const { return topics_; }
+    const std::vector<WindowDef>& windows() const { return windows_; }
 
     const Topic* FindTopic(std::uint32_t id) const;
     const WindowDef* FindWindow(std::string_view name) const;
     // False, and nothing added, when the number or the name is taken.
     bool AddTopic(Topic topic);
     bool AddWindow(WindowDef window);
+    // The text of the topic added last, which the reader is still filling.
+    // There must be one.
+    std::vector<Block>& LastTopicText() { return topics_.back().blocks; }
 
 private:
+    std::vector<Topic> topics_;
+    std::vector<WindowDef> windows_;
     std::unordered_map<std::uint32_t, std::size_t> topicIndex_;
     std::unordered_map<std::string, std::size_t> windowIndex_;
 };

@@ -180,7 +180,7 @@ FinderDialog::FinderDialog(std::function<void(std::uint32_t)> display)
 
 void FinderDialog::SetFile(const help::HelpFile& file) {
     list_->clear();
-    for (const auto& topic : file.topics) {
+    for (const auto& topic : file.topics()) {
         auto* item = new QListWidgetItem(FromUtf8(topic.title), list_);
         item->setData(Qt::UserRole, topic.id);
         item->setData(Qt::UserRole + 1, FromUtf8(help::PlainText(topic)));

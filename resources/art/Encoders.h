@@ -13,8 +13,8 @@
 namespace slidora::art {
 
 // Format_Indexed8 with a 256-entry colour table, unused entries black.
-QImage toQImage(const IndexedImage& image);
+QImage ToQImage(const IndexedImage& image);
 
-std::vector<std::uint8_t> encodeIco4(const Icon16& icon);
+std::vector<std::uint8_t> EncodeIco4(const Icon16& icon);
 
 }  // namespace slidora::art

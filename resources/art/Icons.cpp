@@ -7,42 +7,42 @@
 namespace slidora::art {
 namespace {
 
-constexpr int iconSize = Icon16::size;
+constexpr int kIconSize = Icon16::kSize;
 
 struct Rect {
     int left, top, right, bottom;  // inclusive
 };
 
-void fill(Icon16& icon, Rect area, std::uint8_t colour) {
+void Fill(Icon16& icon, Rect area, std::uint8_t colour) {
     for (int y = area.top; y <= area.bottom; ++y)
-        for (int x = area.left; x <= area.right; ++x) icon.at(x, y) = colour;
+        for (int x = area.left; x <= area.right; ++x) icon.At(x, y) = colour;
 }
 
 // A block: its fill inside a one-pixel black outline.
-void block(Icon16& icon, Rect fillArea, std::uint8_t colour) {
-    fill(icon, {fillArea.left - 1, fillArea.top - 1, fillArea.right + 1, fillArea.bottom + 1}, black);
-    fill(icon, fillArea, colour);
+void Block(Icon16& icon, Rect fillArea, std::uint8_t colour) {
+    Fill(icon, {fillArea.left - 1, fillArea.top - 1, fillArea.right + 1, fillArea.bottom + 1}, black);
+    Fill(icon, fillArea, colour);
 }
 
 // Pixel glyphs, 5 wide and 7 high, drawn upright.
-constexpr int glyphWidth = 5;
-constexpr int glyphHeight = 7;
-using Glyph = std::array<std::string_view, glyphHeight>;
-constexpr Glyph letterL{"##...", "##...", "##...", "##...", "##...", "#####", "#####"};
-constexpr Glyph letterR{"####.", "##.##", "##.##", "####.", "##.#.", "##.##", "##.##"};
+constexpr int kGlyphWidth = 5;
+constexpr int kGlyphHeight = 7;
+using Glyph = std::array<std::string_view, kGlyphHeight>;
+constexpr Glyph kLetterL{"##...", "##...", "##...", "##...", "##...", "#####", "#####"};
+constexpr Glyph kLetterR{"####.", "##.##", "##.##", "####.", "##.#.", "##.##", "##.##"};
 
-void glyph(Icon16& icon, const Glyph& shape, int left, int top) {
-    for (int row = 0; row < glyphHeight; ++row)
-        for (int col = 0; col < glyphWidth; ++col)
+void DrawGlyph(Icon16& icon, const Glyph& shape, int left, int top) {
+    for (int row = 0; row < kGlyphHeight; ++row)
+        for (int col = 0; col < kGlyphWidth; ++col)
             if (shape[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == '#')
-                icon.at(left + col, top + row) = black;
+                icon.At(left + col, top + row) = black;
 }
 
 // Shape of the horizontal pointer: which pixels the triangles and the disc
 // cover. Triangles: base upright at x 12 (and 19), tips at x 0 (and 31), y 15.
 enum class Part { none, triangle, disc };
 
-Part horizontalPart(int x, int y) {
+Part HorizontalPart(int x, int y) {
     const int dy = std::abs(y - 15);
     // Half-height of a triangle at distance d from its tip: 13 at the base (d = 12).
     auto insideTriangle = [dy](int fromTip) { return fromTip >= 0 && fromTip <= 12 && dy * 12 <= 13 * fromTip + 6; };
@@ -57,20 +57,20 @@ Part horizontalPart(int x, int y) {
 // Paints the pointer from its shape: edges of each part black, insides in
 // their colour, the rest transparent. `part` answers in icon coordinates.
 template <typename PartOf>
-Icon16 pointerFromShape(PartOf part) {
+Icon16 PointerFromShape(PartOf part) {
     Icon16 icon;
-    for (int y = 0; y < iconSize; ++y) {
-        for (int x = 0; x < iconSize; ++x) {
+    for (int y = 0; y < kIconSize; ++y) {
+        for (int x = 0; x < kIconSize; ++x) {
             const Part here = part(x, y);
             if (here == Part::none) {
-                icon.setClear(x, y, true);
+                icon.SetClear(x, y, true);
                 continue;
             }
             auto same = [&](int nx, int ny) {
-                return nx >= 0 && ny >= 0 && nx < iconSize && ny < iconSize && part(nx, ny) == here;
+                return nx >= 0 && ny >= 0 && nx < kIconSize && ny < kIconSize && part(nx, ny) == here;
             };
             const bool edge = !same(x - 1, y) || !same(x + 1, y) || !same(x, y - 1) || !same(x, y + 1);
-            icon.at(x, y) = edge ? black : (here == Part::triangle ? yellow : white);
+            icon.At(x, y) = edge ? black : (here == Part::triangle ? yellow : white);
         }
     }
     return icon;
@@ -78,37 +78,37 @@ Icon16 pointerFromShape(PartOf part) {
 
 }  // namespace
 
-Icon16 drawBoardIcon() {
+Icon16 DrawBoardIcon() {
     Icon16 icon;
-    fill(icon, {0, 0, iconSize - 1, iconSize - 1}, olive);
-    fill(icon, {3, 3, 28, 28}, silver);
-    fill(icon, {29, 11, 31, 15}, silver);
-    block(icon, {5, 5, 13, 7}, red);
-    block(icon, {18, 5, 26, 7}, blue);
-    block(icon, {5, 11, 9, 13}, white);
-    block(icon, {13, 11, 18, 13}, yellow);
-    block(icon, {22, 11, 26, 13}, maroon);
-    block(icon, {5, 18, 7, 26}, cyan);
-    block(icon, {11, 18, 15, 20}, lime);
-    block(icon, {11, 24, 15, 26}, navy);
-    block(icon, {19, 18, 20, 26}, olive);
-    block(icon, {24, 18, 26, 26}, magenta);
+    Fill(icon, {0, 0, kIconSize - 1, kIconSize - 1}, olive);
+    Fill(icon, {3, 3, 28, 28}, silver);
+    Fill(icon, {29, 11, 31, 15}, silver);
+    Block(icon, {5, 5, 13, 7}, red);
+    Block(icon, {18, 5, 26, 7}, blue);
+    Block(icon, {5, 11, 9, 13}, white);
+    Block(icon, {13, 11, 18, 13}, yellow);
+    Block(icon, {22, 11, 26, 13}, maroon);
+    Block(icon, {5, 18, 7, 26}, cyan);
+    Block(icon, {11, 18, 15, 20}, lime);
+    Block(icon, {11, 24, 15, 26}, navy);
+    Block(icon, {19, 18, 20, 26}, olive);
+    Block(icon, {24, 18, 26, 26}, magenta);
     return icon;
 }
 
-Icon16 drawHorizontalPointer() {
-    Icon16 icon = pointerFromShape(horizontalPart);
-    glyph(icon, letterL, 5, 12);
-    glyph(icon, letterR, 22, 12);
+Icon16 DrawHorizontalPointer() {
+    Icon16 icon = PointerFromShape(HorizontalPart);
+    DrawGlyph(icon, kLetterL, 5, 12);
+    DrawGlyph(icon, kLetterR, 22, 12);
     return icon;
 }
 
-Icon16 drawVerticalPointer() {
+Icon16 DrawVerticalPointer() {
     // The same shapes turned upright (mirrored across the diagonal), the
     // letters kept upright.
-    Icon16 icon = pointerFromShape([](int x, int y) { return horizontalPart(y, x); });
-    glyph(icon, letterL, 13, 4);
-    glyph(icon, letterR, 13, 21);
+    Icon16 icon = PointerFromShape([](int x, int y) { return HorizontalPart(y, x); });
+    DrawGlyph(icon, kLetterL, 13, 4);
+    DrawGlyph(icon, kLetterR, 13, 21);
     return icon;
 }
 

@@ -25,8 +25,8 @@ enum StandardColour : std::uint8_t {
     white,
 };
 
-Icon16 drawBoardIcon();
-Icon16 drawHorizontalPointer();
-Icon16 drawVerticalPointer();
+Icon16 DrawBoardIcon();
+Icon16 DrawHorizontalPointer();
+Icon16 DrawVerticalPointer();
 
 }  // namespace slidora::art

@@ -11,7 +11,7 @@ namespace slidora::art {
 // high-density screens (scale 2: twice the pixels each way). Drawing code
 // works in natural-size coordinates; this is where the centre of pixel `i`
 // of a picture at `scale` falls in them. At scale 1 it is `i` itself.
-inline double naturalCoordinate(int i, int scale) { return (i + 0.5) / scale - 0.5; }
+inline double NaturalCoordinate(int i, int scale) { return (i + 0.5) / scale - 0.5; }
 
 struct Rgb {
     std::uint8_t r = 0;
@@ -30,22 +30,22 @@ struct IndexedImage {
     IndexedImage() = default;
     IndexedImage(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), 0) {}
 
-    std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
-    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-    Rgb colourAt(int x, int y) const { return palette[at(x, y)]; }
+    std::uint8_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    Rgb ColourAt(int x, int y) const { return palette[At(x, y)]; }
 };
 
 // A 32 x 32 icon in the 16-colour standard palette; transparent pixels carry
 // a set bit in the AND mask.
 struct Icon16 {
-    static constexpr int size = 32;
-    std::array<std::uint8_t, size * size> colour{};  // palette index 0..15
-    std::array<bool, size * size> transparent{};
+    static constexpr int kSize = 32;
+    std::array<std::uint8_t, kSize * kSize> colour{};  // palette index 0..15
+    std::array<bool, kSize * kSize> transparent{};
 
-    std::uint8_t& at(int x, int y) { return colour[static_cast<std::size_t>(y * size + x)]; }
-    std::uint8_t at(int x, int y) const { return colour[static_cast<std::size_t>(y * size + x)]; }
-    bool clear(int x, int y) const { return transparent[static_cast<std::size_t>(y * size + x)]; }
-    void setClear(int x, int y, bool value) { transparent[static_cast<std::size_t>(y * size + x)] = value; }
+    std::uint8_t& At(int x, int y) { return colour[static_cast<std::size_t>(y * kSize + x)]; }
+    std::uint8_t At(int x, int y) const { return colour[static_cast<std::size_t>(y * kSize + x)]; }
+    bool Clear(int x, int y) const { return transparent[static_cast<std::size_t>(y * kSize + x)]; }
+    void SetClear(int x, int y, bool value) { transparent[static_cast<std::size_t>(y * kSize + x)] = value; }
 };
 
 }  // namespace slidora::art

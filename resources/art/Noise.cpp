@@ -1,7 +1,7 @@
 // Seeded gradient noise and its layered forms for the textures: fractal sums and turbulence.
 #include "Noise.h"
 
-#include "Random.h"
+#include "GeneratorRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,16 +14,16 @@ GradientNoise::GradientNoise(std::uint64_t seed) {
     std::array<std::uint8_t, 256> order{};
     for (int i = 0; i < 256; ++i) order[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
     for (int i = 255; i > 0; --i)
-        std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(random.below(i + 1))]);
+        std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(random.Below(i + 1))]);
     for (std::size_t i = 0; i < 512; ++i) permutation_[i] = order[i & 255];
-    for (auto& a : angle_) a = random.between(0.0, 2.0 * std::numbers::pi);
+    for (auto& a : angle_) a = random.Between(0.0, 2.0 * std::numbers::pi);
 }
 
 namespace {
-double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+double Fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 }  // namespace
 
-double GradientNoise::at(double x, double y) const {
+double GradientNoise::At(double x, double y) const {
     const double fx = std::floor(x);
     const double fy = std::floor(y);
     const int ix = static_cast<int>(fx) & 255;
@@ -36,11 +36,11 @@ double GradientNoise::at(double x, double y) const {
         const double a = angle_[hash];
         return std::cos(a) * ox + std::sin(a) * oy;
     };
-    const double u = fade(dx);
-    const double v = fade(dy);
-    const double top = mix(corner(0, 0, dx, dy), corner(1, 0, dx - 1, dy), u);
-    const double bottom = mix(corner(0, 1, dx, dy - 1), corner(1, 1, dx - 1, dy - 1), u);
-    return std::clamp(mix(top, bottom, v) * 1.41, -1.0, 1.0);
+    const double u = Fade(dx);
+    const double v = Fade(dy);
+    const double top = Mix(corner(0, 0, dx, dy), corner(1, 0, dx - 1, dy), u);
+    const double bottom = Mix(corner(0, 1, dx, dy - 1), corner(1, 1, dx - 1, dy - 1), u);
+    return std::clamp(Mix(top, bottom, v) * 1.41, -1.0, 1.0);
 }
 
 namespace {
@@ -48,7 +48,7 @@ namespace {
 // Sum of `octaves` layers, each twice the frequency and `gain` the weight of
 // the one before, divided by the total weight. `layer(frequency, octave)`.
 template <typename Layer>
-double layered(int octaves, double gain, Layer layer) {
+double Layered(int octaves, double gain, Layer layer) {
     double sum = 0, weight = 1, total = 0, frequency = 1;
     for (int octave = 0; octave < octaves; ++octave) {
         sum += weight * layer(frequency, octave);
@@ -61,26 +61,26 @@ double layered(int octaves, double gain, Layer layer) {
 
 }  // namespace
 
-double GradientNoise::fbm(double x, double y, int octaves, double gain) const {
+double GradientNoise::Fbm(double x, double y, int octaves, double gain) const {
     // Each octave shifted so that lattice points do not line up.
-    return layered(octaves, gain, [&](double frequency, int octave) {
-        return at(x * frequency + 17.3 * octave, y * frequency - 9.1 * octave);
+    return Layered(octaves, gain, [&](double frequency, int octave) {
+        return At(x * frequency + 17.3 * octave, y * frequency - 9.1 * octave);
     });
 }
 
-double GradientNoise::turbulence(double x, double y, int octaves) const {
-    return layered(octaves, 0.5, [&](double frequency, int octave) {
-        return std::abs(at(x * frequency + 31.7 * octave, y * frequency + 5.3 * octave));
+double GradientNoise::Turbulence(double x, double y, int octaves) const {
+    return Layered(octaves, 0.5, [&](double frequency, int octave) {
+        return std::abs(At(x * frequency + 31.7 * octave, y * frequency + 5.3 * octave));
     });
 }
 
-double smoothstep(double edge0, double edge1, double x) {
-    const double t = clamp01((x - edge0) / (edge1 - edge0));
+double Smoothstep(double edge0, double edge1, double x) {
+    const double t = Clamp01((x - edge0) / (edge1 - edge0));
     return t * t * (3 - 2 * t);
 }
 
-double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
+double Clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
 
-double mix(double a, double b, double t) { return a + (b - a) * t; }
+double Mix(double a, double b, double t) { return a + (b - a) * t; }
 
 }  // namespace slidora::art

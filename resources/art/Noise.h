@@ -10,20 +10,20 @@ namespace slidora::art {
 class GradientNoise {
 public:
     explicit GradientNoise(std::uint64_t seed);
-    double at(double x, double y) const;
+    double At(double x, double y) const;
     // Sum of `octaves` layers, each twice the frequency and `gain` the weight
     // of the one before; normalised to about [-1, 1].
-    double fbm(double x, double y, int octaves, double gain = 0.5) const;
+    double Fbm(double x, double y, int octaves, double gain = 0.5) const;
     // Like fbm with gain 0.5, but of absolute values: creased, in about [0, 1].
-    double turbulence(double x, double y, int octaves) const;
+    double Turbulence(double x, double y, int octaves) const;
 
 private:
     std::array<std::uint8_t, 512> permutation_{};
     std::array<double, 256> angle_{};
 };
 
-double smoothstep(double edge0, double edge1, double x);
-double clamp01(double x);
-double mix(double a, double b, double t);
+double Smoothstep(double edge0, double edge1, double x);
+double Clamp01(double x);
+double Mix(double a, double b, double t);
 
 }  // namespace slidora::art

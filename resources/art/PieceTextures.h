@@ -12,7 +12,7 @@ public:
     // Lightness of a pixel `pixelSize` wide centred on (x, y); x runs along
     // the bar (0 to 160), y across it (0 to 48), pixelSize is 1 at the
     // natural size and 0.5 for a picture drawn twice as fine.
-    double lightness(double x, double y, double pixelSize) const;
+    double Lightness(double x, double y, double pixelSize) const;
 
     struct Noises {
         GradientNoise grain;

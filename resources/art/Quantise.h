@@ -14,6 +14,6 @@ struct Quantised {
     std::vector<std::uint8_t> indices;  // one per input colour
 };
 
-Quantised quantise(const std::vector<Colour>& colours, int maxColours);
+Quantised Quantise(const std::vector<Colour>& colours, int maxColours);
 
 }  // namespace slidora::art

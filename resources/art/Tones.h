@@ -12,15 +12,15 @@ struct Colour {
     double g = 0;
     double b = 0;
 
-    double& channel(int c) { return c == 0 ? r : (c == 1 ? g : b); }
-    double channel(int c) const { return c == 0 ? r : (c == 1 ? g : b); }
-    double luma() const { return 0.299 * r + 0.587 * g + 0.114 * b; }
+    double& Channel(int c) { return c == 0 ? r : (c == 1 ? g : b); }
+    double Channel(int c) const { return c == 0 ? r : (c == 1 ? g : b); }
+    double Luma() const { return 0.299 * r + 0.587 * g + 0.114 * b; }
 };
 
-Colour toColour(Rgb rgb);
-Rgb toRgb(Colour colour);  // rounded and clamped
-Colour mix(Colour a, Colour b, double t);
-Colour scaled(Colour colour, double factor);
+Colour ToColour(Rgb rgb);
+Rgb ToRgb(Colour colour);  // rounded and clamped
+Colour Mix(Colour a, Colour b, double t);
+Colour Scaled(Colour colour, double factor);
 
 // The average colour, and the mean colours of the darkest and of the
 // lightest tenth of the pixels by luma.
@@ -30,13 +30,13 @@ struct ToneStats {
     Colour light;
 };
 
-ToneStats measureTones(const std::vector<Colour>& pixels);
+ToneStats MeasureTones(const std::vector<Colour>& pixels);
 
 // Largest difference in any channel between two sets of statistics.
-double toneError(const ToneStats& a, const ToneStats& b);
+double ToneError(const ToneStats& a, const ToneStats& b);
 
 // Reshapes the pixels' tones, channel by channel and keeping their order,
 // until their statistics match `target`; returns the remaining error.
-double fitTones(std::vector<Colour>& pixels, const ToneStats& target);
+double FitTones(std::vector<Colour>& pixels, const ToneStats& target);
 
 }  // namespace slidora::art

@@ -10,13 +10,13 @@ namespace {
 
 // The drawings are the SVG files beside this one, embedded in the generator.
 // An empty image when the drawing cannot be read.
-QImage render(const QString& svgFile, QSize size, int scale) {
+QImage Render(const QString& svgFile, QSize size, int scale) {
     QSvgRenderer renderer(svgFile);
     if (!renderer.isValid()) {
         return {};
     }
     QImage picture(size * scale, QImage::Format_ARGB32);
-    picture.fill(QColor::fromRgb(dialogBackground));
+    picture.fill(QColor::fromRgb(kDialogBackground));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(picture.size())));
@@ -25,8 +25,8 @@ QImage render(const QString& svgFile, QSize size, int scale) {
 
 }  // namespace
 
-QImage drawWinBubble(int scale) { return render(QStringLiteral(":/dialogart/win_bubble.svg"), bubbleSize, scale); }
+QImage DrawWinBubble(int scale) { return Render(QStringLiteral(":/dialogart/win_bubble.svg"), kBubbleSize, scale); }
 
-QImage drawWinRosette(int scale) { return render(QStringLiteral(":/dialogart/win_rosette.svg"), rosetteSize, scale); }
+QImage DrawWinRosette(int scale) { return Render(QStringLiteral(":/dialogart/win_rosette.svg"), kRosetteSize, scale); }
 
 }  // namespace slidora::art

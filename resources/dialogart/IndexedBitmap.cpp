@@ -13,16 +13,16 @@
 namespace slidora::art {
 namespace {
 
-constexpr std::size_t paletteSize = 256;
+constexpr std::size_t kPaletteSize = 256;
 
-int squaredDistance(QRgb a, QRgb b) {
+int SquaredDistance(QRgb a, QRgb b) {
     const int dr = qRed(a) - qRed(b);
     const int dg = qGreen(a) - qGreen(b);
     const int db = qBlue(a) - qBlue(b);
     return dr * dr + dg * dg + db * db;
 }
 
-std::map<QRgb, int> countColours(const QImage& picture) {
+std::map<QRgb, int> CountColours(const QImage& picture) {
     std::map<QRgb, int> counts;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
@@ -32,7 +32,7 @@ std::map<QRgb, int> countColours(const QImage& picture) {
     return counts;
 }
 
-std::vector<QRgb> choosePalette(const std::map<QRgb, int>& counts, std::span<const QRgb> keyColours) {
+std::vector<QRgb> ChoosePalette(const std::map<QRgb, int>& counts, std::span<const QRgb> keyColours) {
     std::vector<QRgb> palette;
     for (QRgb key : keyColours) {
         const QRgb opaque = key | 0xFF000000u;
@@ -48,7 +48,7 @@ std::vector<QRgb> choosePalette(const std::map<QRgb, int>& counts, std::span<con
     }
     std::sort(byFrequency.begin(), byFrequency.end());
     for (const auto& [negativeCount, colour] : byFrequency) {
-        if (palette.size() == paletteSize) {
+        if (palette.size() == kPaletteSize) {
             break;
         }
         if (std::find(palette.begin(), palette.end(), colour) == palette.end()) {
@@ -58,11 +58,11 @@ std::vector<QRgb> choosePalette(const std::map<QRgb, int>& counts, std::span<con
     return palette;
 }
 
-std::uint8_t nearestIndex(const std::vector<QRgb>& palette, QRgb colour) {
+std::uint8_t NearestIndex(const std::vector<QRgb>& palette, QRgb colour) {
     std::size_t best = 0;
     int bestDistance = std::numeric_limits<int>::max();
     for (std::size_t i = 0; i < palette.size(); ++i) {
-        const int distance = squaredDistance(palette[i], colour);
+        const int distance = SquaredDistance(palette[i], colour);
         if (distance < bestDistance) {
             best = i;
             bestDistance = distance;
@@ -73,15 +73,15 @@ std::uint8_t nearestIndex(const std::vector<QRgb>& palette, QRgb colour) {
 
 }  // namespace
 
-QImage reduceToPalette(const QImage& picture, std::span<const QRgb> keyColours) {
-    const std::map<QRgb, int> counts = countColours(picture);
-    std::vector<QRgb> palette = choosePalette(counts, keyColours);
+QImage ReduceToPalette(const QImage& picture, std::span<const QRgb> keyColours) {
+    const std::map<QRgb, int> counts = CountColours(picture);
+    std::vector<QRgb> palette = ChoosePalette(counts, keyColours);
     std::map<QRgb, std::uint8_t> indexOf;
     for (const auto& [colour, count] : counts) {
-        indexOf[colour] = nearestIndex(palette, colour);
+        indexOf[colour] = NearestIndex(palette, colour);
     }
 
-    QImage reduced = slidora::resources::blankIndexedImage(picture.size(), QList<QRgb>(palette.begin(), palette.end()));
+    QImage reduced = slidora::resources::BlankIndexedImage(picture.size(), QList<QRgb>(palette.begin(), palette.end()));
     for (int y = 0; y < reduced.height(); ++y) {
         uchar* line = reduced.scanLine(y);
         for (int x = 0; x < reduced.width(); ++x) {

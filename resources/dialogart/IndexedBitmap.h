@@ -12,6 +12,6 @@ namespace slidora::art {
 // colour (anti-aliased edges) to its nearest entry. No dithering, so flat
 // areas stay flat. The result is Format_Indexed8 with 256 colours, unused
 // entries black.
-QImage reduceToPalette(const QImage& picture, std::span<const QRgb> keyColours);
+QImage ReduceToPalette(const QImage& picture, std::span<const QRgb> keyColours);
 
 }  // namespace slidora::art

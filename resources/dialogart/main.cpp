@@ -8,6 +8,7 @@
 #include "IndexedBitmap.h"
 
 #include "BmpFile.h"
+#include "ResourceIds.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -21,8 +22,8 @@ namespace {
 
 using namespace slidora::art;
 
-bool writeBmp(const QString& path, const QImage& picture, std::span<const QRgb> keyColours) {
-    return slidora::resources::saveIndexedBmp(reduceToPalette(picture, keyColours), path);
+bool WriteBmp(const QString& path, const QImage& picture, std::span<const QRgb> keyColours) {
+    return slidora::resources::SaveIndexedBmp(ReduceToPalette(picture, keyColours), path);
 }
 
 struct Scale {
@@ -30,14 +31,15 @@ struct Scale {
     QString suffix;
 };
 
-bool writePictures(const QString& pictureDir, const Scale& scale) {
-    return writeBmp(pictureDir + "/win_bubble" + scale.suffix + ".bmp", drawWinBubble(scale.factor), bubbleColours) &&
-           writeBmp(pictureDir + "/win_rosette" + scale.suffix + ".bmp", drawWinRosette(scale.factor), rosetteColours);
+bool WritePictures(const QString& pictureDir, const Scale& scale) {
+    const auto path = [&](const char* name) { return pictureDir + "/" + name + scale.suffix + ".bmp"; };
+    return WriteBmp(path(slidora::resources::kWinBubblePicture), DrawWinBubble(scale.factor), kBubbleColours) &&
+           WriteBmp(path(slidora::resources::kWinRosettePicture), DrawWinRosette(scale.factor), kRosetteColours);
 }
 
 // The scales asked for: both the game's when none is given, none when the
 // one given is not a whole number from 1 to 8.
-std::vector<Scale> parseScales(int argc, char** argv) {
+std::vector<Scale> ParseScales(int argc, char** argv) {
     if (argc < 3) {
         return {{1, QString()}, {2, QStringLiteral("@2x")}};
     }
@@ -53,7 +55,7 @@ std::vector<Scale> parseScales(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    const std::vector<Scale> scales = parseScales(argc, argv);
+    const std::vector<Scale> scales = ParseScales(argc, argv);
     if (argc < 2 || argc > 3 || scales.empty()) {
         std::fprintf(stderr, "usage: slidora_dialogart <outdir> [scale 1..8]\n");
         return 2;
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool written =
-        std::all_of(scales.begin(), scales.end(), [&](const Scale& scale) { return writePictures(pictureDir, scale); });
+        std::all_of(scales.begin(), scales.end(), [&](const Scale& scale) { return WritePictures(pictureDir, scale); });
     if (!written) {
         std::fprintf(stderr, "slidora_dialogart: cannot write into %s\n", qPrintable(pictureDir));
         return 1;

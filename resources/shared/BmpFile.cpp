@@ -9,7 +9,7 @@
 
 namespace slidora::resources {
 
-QImage blankIndexedImage(QSize size, QList<QRgb> colours) {
+QImage BlankIndexedImage(QSize size, QList<QRgb> colours) {
     QImage picture(size, QImage::Format_Indexed8);
     colours.resize(256, qRgb(0, 0, 0));
     picture.setColorTable(colours);
@@ -19,13 +19,13 @@ QImage blankIndexedImage(QSize size, QList<QRgb> colours) {
     return picture;
 }
 
-bool saveIndexedBmp(const QImage& picture, const QString& path) {
+bool SaveIndexedBmp(const QImage& picture, const QString& path) {
     if (picture.format() != QImage::Format_Indexed8 || picture.colorCount() != 256) return false;
     // Without a screen Qt would stamp its fallback of 100 dpi into the header.
-    constexpr int dotsPerMetreAt96Dpi = 3780;
+    constexpr int kDotsPerMetreAt96Dpi = 3780;
     QImage stamped = picture;
-    stamped.setDotsPerMeterX(dotsPerMetreAt96Dpi);
-    stamped.setDotsPerMeterY(dotsPerMetreAt96Dpi);
+    stamped.setDotsPerMeterX(kDotsPerMetreAt96Dpi);
+    stamped.setDotsPerMeterY(kDotsPerMetreAt96Dpi);
     if (!QDir().mkpath(QFileInfo(path).path())) return false;
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && stamped.save(&file, "BMP") && file.commit();

@@ -9,7 +9,7 @@
 namespace slidora::resources {
 
 // Writes bytes to path, creating its folder; false when it cannot.
-inline bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+inline bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

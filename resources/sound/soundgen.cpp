@@ -1,9 +1,11 @@
 // Synthesises the game's two sounds and writes them as RIFF WAVE files:
-//   <outdir>/res/wave/101.wav  the win sound: a small crowd applauding
-//   <outdir>/res/wave/102.wav  the move sound: a block sliding on felt
+//   <outdir>/res/wave/<win>.wav   the win sound: a small crowd applauding
+//   <outdir>/res/wave/<move>.wav  the move sound: a block sliding on felt
+// under the numbers of ResourceIds.h.
 // Everything comes from the shared engine with a fixed seed, so every build
 // writes the same bytes.
-#include "Random.h"
+#include "GeneratorRandom.h"
+#include "ResourceIds.h"
 #include "WriteFile.h"
 
 #include <algorithm>
@@ -12,13 +14,14 @@
 #include <filesystem>
 #include <iostream>
 #include <numbers>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
 using slidora::resources::Random;
-using slidora::resources::writeFile;
+using slidora::resources::WriteFile;
 
 using Samples = std::vector<double>;
 
@@ -110,25 +113,25 @@ constexpr double kWinFade = 0.15;
 // One clap: a burst of coloured noise with a sharp attack and a fast decay.
 void AddClap(Samples& out, Random& random, int start, double loudness) {
     const double rate = kWinRate;
-    LowPass body{PoleFor(random.between(900.0, 3000.0), rate)};
-    HighPass thin{PoleFor(random.between(150.0, 600.0), rate)};
-    const double attack = random.between(0.0008, 0.002) * rate;
-    const double decay = random.between(0.006, 0.016) * rate;
+    LowPass body{PoleFor(random.Between(900.0, 3000.0), rate)};
+    HighPass thin{PoleFor(random.Between(150.0, 600.0), rate)};
+    const double attack = random.Between(0.0008, 0.002) * rate;
+    const double decay = random.Between(0.006, 0.016) * rate;
     const int length = static_cast<int>(decay * 7.0);
     for (int i = 0; i < length && start + i < kWinSamples; ++i) {
         const double rise = std::min(1.0, i / attack);
         const double envelope = rise * std::exp(-i / decay);
-        out[static_cast<std::size_t>(start + i)] += loudness * envelope * thin(body(random.between(-1.0, 1.0)));
+        out[static_cast<std::size_t>(start + i)] += loudness * envelope * thin(body(random.Between(-1.0, 1.0)));
     }
 }
 
 // Each clapper claps at a steady pace of their own, never exactly on time.
 void AddClapper(Samples& out, Random& random, double firstClap, double endSeconds, double loudness) {
-    const double period = random.between(0.18, 0.32);
+    const double period = random.Between(0.18, 0.32);
     double t = firstClap;
     while (t < endSeconds) {
-        AddClap(out, random, static_cast<int>(t * kWinRate), loudness * random.between(0.6, 1.0));
-        t += period * random.between(0.8, 1.2);
+        AddClap(out, random, static_cast<int>(t * kWinRate), loudness * random.Between(0.6, 1.0));
+        t += period * random.Between(0.8, 1.2);
     }
 }
 
@@ -139,12 +142,12 @@ Samples SynthesiseApplause(Random& random) {
     constexpr int kNearClappers = 14;
     AddClapper(out, random, 0.0, duration, 1.0);
     for (int c = 1; c < kNearClappers; ++c) {
-        AddClapper(out, random, random.between(0.0, 0.25), duration, random.between(0.35, 1.0));
+        AddClapper(out, random, random.Between(0.0, 0.25), duration, random.Between(0.35, 1.0));
     }
     // Further back, many softer hands fill the gaps between the near claps.
     constexpr int kFarClappers = 30;
     for (int c = 0; c < kFarClappers; ++c) {
-        AddClapper(out, random, random.between(0.0, 0.3), duration, random.between(0.06, 0.15));
+        AddClapper(out, random, random.Between(0.0, 0.3), duration, random.Between(0.06, 0.15));
     }
     // The crowd stops over the last 0.15 s.
     const int fadeStart = kWinSamples - static_cast<int>(kWinFade * kWinRate);
@@ -182,7 +185,7 @@ Samples Hiss(Random& random, int length) {
     LowPass felt{PoleFor(2200.0, rate)};
     HighPass air{PoleFor(200.0, rate)};
     Samples hiss(static_cast<std::size_t>(length));
-    for (double& v : hiss) v = air(felt(random.between(-1.0, 1.0)));
+    for (double& v : hiss) v = air(felt(random.Between(-1.0, 1.0)));
     const double gain = 0.045 / Rms(hiss);
     const double edge = 0.012 * rate;
     for (int i = 0; i < length; ++i) {
@@ -200,7 +203,7 @@ void AddKnock(Samples& out, Random& random, int at) {
     for (int i = 0; at + i < kMoveSamples; ++i) {
         const double t = i / rate;
         const double ring = std::sin(2.0 * std::numbers::pi * 1500.0 * t) * std::exp(-t / 0.003);
-        const double tail = 0.03 * rattle(random.between(-1.0, 1.0)) * std::exp(-t / 0.04);
+        const double tail = 0.03 * rattle(random.Between(-1.0, 1.0)) * std::exp(-t / 0.04);
         out[static_cast<std::size_t>(at + i)] += 0.19 * ring + tail;
     }
 }
@@ -274,8 +277,9 @@ int main(int argc, char** argv) {
     Random random(0x51D0'2A5E'C0FF'EEull);
     const Samples win = SynthesiseApplause(random);
     const Samples move = SynthesiseSlide(random);
-    if (!writeFile(dir / "101.wav", RiffWave(win, kWinRate, 8)) ||
-        !writeFile(dir / "102.wav", RiffWave(move, kMoveRate, 16))) {
+    const auto path = [&dir](int id) { return dir / (std::to_string(id) + ".wav"); };
+    if (!WriteFile(path(slidora::resources::kWinWave), RiffWave(win, kWinRate, 8)) ||
+        !WriteFile(path(slidora::resources::kMoveWave), RiffWave(move, kMoveRate, 16))) {
         std::cerr << "slidora_soundgen: cannot write to " << dir << "\n";
         return 1;
     }

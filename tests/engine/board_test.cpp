@@ -85,7 +85,7 @@ TEST_F(BeginnerOne, RefusedPressesChangeNothing) {
         {4, MouseButton::Right, "short vertical piece at row 4"},
         {14, MouseButton::Left, "cell above taken by piece 13"},
         {7, MouseButton::Left, "cell to the left taken by piece 4"},
-        {6, MouseButton::Middle, "middle button"},
+        {6, MouseButton::Other, "another button"},
         {1, MouseButton::Left, "a piece that takes no part"},
         {16, MouseButton::Right, "no such piece"},
         {-1, MouseButton::Left, "no such piece"},

@@ -56,9 +56,9 @@ TEST(HelpParser, BuildsBlocksSpansAndLinks) {
                                   "; a comment does not break the list\n"
                                   "@topic 6 Six (with parentheses)\n"
                                   "Text (not a link).\n");
-    ASSERT_EQ(file.topics.size(), 2u);
+    ASSERT_EQ(file.topics().size(), 2u);
     EXPECT_EQ(file.contents, 5u);  // the first topic when @contents is absent
-    const Topic& five = file.topics[0];
+    const Topic& five = file.topics()[0];
     ASSERT_EQ(five.blocks.size(), 5u);
     EXPECT_EQ(five.blocks[0].kind, BlockKind::Paragraph);
     const std::vector<Span> expected = {
@@ -75,14 +75,14 @@ TEST(HelpParser, BuildsBlocksSpansAndLinks) {
     EXPECT_EQ(five.blocks[2].spans.front().text, "one more");
     EXPECT_EQ(five.blocks[3].kind, BlockKind::Bullet);
     EXPECT_EQ(five.blocks[4].kind, BlockKind::Numbered);
-    EXPECT_EQ(file.topics[1].title, "Six (with parentheses)");
-    EXPECT_EQ(file.topics[1].blocks[0].spans.front().text, "Text (not a link).");
+    EXPECT_EQ(file.topics()[1].title, "Six (with parentheses)");
+    EXPECT_EQ(file.topics()[1].blocks[0].spans.front().text, "Text (not a link).");
 }
 
 TEST(HelpParser, AcceptsCrLfAByteOrderMarkAndTheLargestNumber) {
     const HelpFile file = ParseOk("\xEF\xBB\xBF@help T\r\n@contents 4294967295\r\n@topic 4294967295 Big\r\nText\r\n");
     EXPECT_EQ(file.contents, 4294967295u);
-    EXPECT_EQ(file.topics[0].blocks[0].spans[0].text, "Text");
+    EXPECT_EQ(file.topics()[0].blocks[0].spans[0].text, "Text");
 }
 
 // Many topics and links, as a generated file of the largest size has them:
@@ -104,7 +104,7 @@ TEST(HelpParser, FindsEachOfManyTopicsAndWindowsByItsOwnNumberAndName) {
         const HelpFile parsed = ParseOk(text);
         copy = parsed;
     }
-    ASSERT_EQ(copy->topics.size(), static_cast<std::size_t>(kTopics));
+    ASSERT_EQ(copy->topics().size(), static_cast<std::size_t>(kTopics));
     for (std::uint32_t id : {0u, 1u, 2500u, 4999u}) {
         const Topic* topic = copy->FindTopic(id);
         ASSERT_NE(topic, nullptr) << id;
@@ -120,7 +120,7 @@ TEST(HelpParser, FindsEachOfManyTopicsAndWindowsByItsOwnNumberAndName) {
     HelpFile added;
     EXPECT_TRUE(added.AddTopic({7, "Seven", {}}));
     EXPECT_FALSE(added.AddTopic({7, "Again", {}}));
-    EXPECT_EQ(added.topics.size(), 1u);
+    EXPECT_EQ(added.topics().size(), 1u);
     EXPECT_EQ(added.FindTopic(7)->title, "Seven");
 }
 

@@ -51,12 +51,13 @@ std::string CheckPicture(const ui::frmSlidora& window, const Pieces& pieces, int
     if (image.isHidden() == takesPart)
         return name + (takesPart ? " is hidden but takes part" : " shows but takes no part");
     if (!takesPart) return {};
+    // Every place is a whole number of pixels (15 twips each), so the pixels
+    // tell the twips exactly.
     const QRect expected = ExpectedTwips(pieces, piece, gameOver);
-    const ui::TwipsBox& place = image.Place();
-    const QRect twips(place.left, place.top, place.width, place.height);
-    if (twips != expected) return name + " stands at " + Text(twips) + " twips, its digits say " + Text(expected);
     const QRect pixels = platform::TwipsRect(expected.x(), expected.y(), expected.width(), expected.height());
-    if (image.geometry() != pixels) return name + " covers " + Text(image.geometry()) + " pixels, not " + Text(pixels);
+    if (image.geometry() != pixels) {
+        return name + " covers " + Text(image.geometry()) + " pixels, its digits say " + Text(expected) + " twips";
+    }
     return {};
 }
 

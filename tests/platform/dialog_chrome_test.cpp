@@ -2,18 +2,14 @@
 // the title-bar-only fixed window, and the keys and closes it refuses.
 #include "platform/DialogChrome.h"
 #include "platform/Random.h"
-#include "platform/Twips.h"
 #include "ui/frmAbout.h"
 #include "ui/frmOptions.h"
 #include "ui/frmWinGame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -64,21 +60,6 @@ TEST(DialogCentring, FramePositionInPixels) {
     EXPECT_EQ(CentredFramePosition(screen, {376, 306}, Centring::WholeTwips), QPoint(324, 231));
     // A second screen to the right: the same place on it.
     EXPECT_EQ(CentredFramePosition(QRect(1024, 0, 1024, 768), {377, 307}, Centring::KeepHalfTwips), QPoint(1348, 231));
-}
-
-ControlKind KindOf(const QWidget& widget) {
-    if (qobject_cast<const QPushButton*>(&widget)) return ControlKind::Button;
-    if (qobject_cast<const QGroupBox*>(&widget)) return ControlKind::Frame;
-    if (const auto* bar = qobject_cast<const QScrollBar*>(&widget); bar && bar->orientation() == Qt::Horizontal)
-        return ControlKind::HScrollBar;
-    if (const auto* label = qobject_cast<const QLabel*>(&widget); label && !label->pixmap().isNull())
-        return ControlKind::Picture;
-    return ControlKind::Label;
-}
-
-QString TextOf(const QWidget& widget) {
-    if (const auto* frame = qobject_cast<const QGroupBox*>(&widget)) return frame->title();
-    return widget.property("text").toString();
 }
 
 // Each of the game's dialogs, made afresh as the game makes it.
@@ -140,40 +121,6 @@ TEST_P(EveryDialog, IsAFixedOwnerlessWindowWithTheCaptionOnly) {
     EXPECT_TRUE(dialog_->isModal());
     EXPECT_EQ(dialog_->minimumSize(), dialog_->maximumSize());
     EXPECT_FALSE(dialog_->testAttribute(Qt::WA_DeleteOnClose));  // the caller owns it
-}
-
-// The shared check of a dialog against the design table it was built from:
-// window caption, colour and size, and each control's kind, container,
-// place, text and font.
-TEST_P(EveryDialog, StandsAsItsDesignSays) {
-    const DialogDesign& design = dialog_->design();
-    EXPECT_EQ(dialog_->windowTitle(), QString::fromUtf8(design.caption));
-    EXPECT_EQ(dialog_->size(), TwipsSize(design.clientWidth, design.clientHeight));
-    // The corner is background wherever the controls lie.
-    EXPECT_EQ(dialog_->grab().toImage().pixelColor(1, 1), QColor::fromRgb(design.background));
-    ASSERT_FALSE(dialog_->controls().empty());
-    for (const ControlDesign& control : dialog_->controls()) {
-        SCOPED_TRACE(control.name);
-        const auto* widget = dialog_->findChild<QWidget*>(QString::fromLatin1(control.name));
-        ASSERT_NE(widget, nullptr);
-        const QWidget* container = control.container == nullptr
-                                       ? dialog_.get()
-                                       : dialog_->findChild<QWidget*>(QString::fromLatin1(control.container));
-        EXPECT_EQ(widget->parentWidget(), container);
-        EXPECT_EQ(widget->geometry(), TwipsRect(control.left, control.top, control.width, control.height));
-        EXPECT_EQ(KindOf(*widget), control.kind);
-        const QString content = QString::fromUtf8(control.content);
-        if (!content.isEmpty()) {
-            EXPECT_EQ(TextOf(*widget), content);
-        }
-        if (control.font.family != nullptr) {
-            const QFont font = widget->font();
-            EXPECT_EQ(font.family(), QString::fromLatin1(control.font.family));
-            EXPECT_DOUBLE_EQ(font.pointSizeF(), control.font.points);
-            EXPECT_EQ(font.bold(), control.font.bold);
-            EXPECT_EQ(font.italic(), control.font.italic);
-        }
-    }
 }
 
 TEST_P(EveryDialog, NoButtonIsADefaultButton) {

@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "TwipsPlacement.h"
-
 #include <gtest/gtest.h>
 
 namespace slidora::ui {
@@ -25,6 +23,7 @@ Widget* Find(const QWidget& dialog, const char* name) {
 
 TEST(AboutDialog, OpensTheSameEachTime) {
     const QImage icon = platform::LoadResIconImage(401);
+    ASSERT_EQ(icon.size(), QSize(32, 32));
     QRect firstFrame;
     for (int showing = 0; showing < 2; ++showing) {
         frmAbout dialog;
@@ -35,12 +34,7 @@ TEST(AboutDialog, OpensTheSameEachTime) {
         EXPECT_EQ(Find<QLabel>(dialog, "lblTitle")->text(), "Slidora");
         for (const char* name : {"imgIcon1", "imgIcon2"}) {
             const QLabel* picture = Find<QLabel>(dialog, name);
-            if (icon.isNull()) {
-                EXPECT_TRUE(picture->pixmap().isNull()) << name;
-            } else {
-                EXPECT_EQ(picture->pixmap().toImage(), icon.convertToFormat(picture->pixmap().toImage().format()))
-                    << name;
-            }
+            EXPECT_EQ(picture->pixmap().toImage(), icon.convertToFormat(picture->pixmap().toImage().format())) << name;
         }
         dialog.hide();
     }

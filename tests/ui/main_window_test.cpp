@@ -2,7 +2,6 @@
 // shortcuts, moves by mouse, the pointer rule and shut-down.
 
 #include "MainWindowFixture.h"
-#include "TwipsPlacement.h"
 #include "platform/Resources.h"
 #include "platform/Twips.h"
 #include "ui/BoardLayout.h"
@@ -40,14 +39,9 @@ TEST_F(MainWindowTest, StartsEmptyWithEveryMenuItemEnabled) {
     EXPECT_FALSE(window->windowIcon().isNull());
 }
 
-TEST_F(MainWindowTest, ElementsSitAtTheirTwipsPlacesInTheirStackingOrder) {
-    testing::ExpectTwipsPlaces(*window->centralWidget(), {
-                                                             {"imgBoard", nullptr, 120, 240, 5685, 5685},
-                                                             {"lblMoves", nullptr, 4560, 240, 975, 375},
-                                                             {"Label2", nullptr, 3720, 240, 855, 375},
-                                                             {"Label3", nullptr, 600, 240, 855, 375},
-                                                             {"lblLevel", nullptr, 1440, 240, 2295, 375},
-                                                         });
+// The places, sizes, texts, fonts and colours are checked against the
+// design's table in design_test.cpp.
+TEST_F(MainWindowTest, ElementsStackInTheirDrawingOrder) {
     // Children are drawn in order: the board lowest, then piece 0 to 15, then
     // the labels, lblMoves on top.
     QStringList order;
@@ -147,16 +141,11 @@ TEST_F(MainWindowTest, APressAloneMovesAndADoubleClickMovesTwice) {
     EXPECT_EQ(MovesText(), "002/014");
 }
 
-TEST_F(MainWindowTest, LabelsAreBoldItalicSerifInLightGrey) {
+TEST_F(MainWindowTest, LabelsShowTheSerifStandInOnTheWood) {
     for (const char* name : {"lblMoves", "Label2", "Label3", "lblLevel"}) {
         const QLabel& label = Label(name);
-        EXPECT_EQ(label.font().family(), "Times New Roman") << name;
         EXPECT_EQ(QFontInfo(label.font()).family(), "Liberation Serif") << name;  // the serif stand-in
-        EXPECT_EQ(label.font().pointSize(), 12) << name;
-        EXPECT_TRUE(label.font().bold()) << name;
-        EXPECT_TRUE(label.font().italic()) << name;
-        EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(224, 224, 224)) << name;
-        EXPECT_FALSE(label.autoFillBackground()) << name;  // the wood shows through
+        EXPECT_FALSE(label.autoFillBackground()) << name;                         // the wood shows through
         EXPECT_EQ(label.alignment(), Qt::AlignLeft | Qt::AlignTop) << name;
     }
 }

@@ -11,8 +11,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "TwipsPlacement.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "TwipsPlacement.h"
-
 #include <gtest/gtest.h>
 
 #include <string>

@@ -14,11 +14,11 @@ public:
     explicit Random(std::uint64_t seed) : engine_(seed) {}
 
     // Uniform in [0, 1): the top 53 bits of one output.
-    double unit() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+    double Unit() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
     // Uniform in [low, high).
-    double between(double low, double high) { return low + (high - low) * unit(); }
+    double Between(double low, double high) { return low + (high - low) * Unit(); }
     // 0 .. bound - 1.
-    int below(int bound) { return static_cast<int>(unit() * bound); }
+    int Below(int bound) { return static_cast<int>(Unit() * bound); }
 
 private:
     std::mt19937_64 engine_;
