@@ -28,7 +28,7 @@ void Show(benchmark::State& state, const std::string& text) {
         state.SkipWithError(parsed.error.Describe().c_str());
         return;
     }
-    const slidora::help::Topic& topic = parsed.file->topics.front();
+    const slidora::help::Topic& topic = parsed.file->topics().front();
     for (auto _ : state) {
         QTextDocument document;
         slidora::help::WriteTopic(topic, document);

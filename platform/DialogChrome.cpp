@@ -101,6 +101,7 @@ void MakePlainButton(QPushButton& button) {
 
 FixedDialog::FixedDialog(const DialogDesign& design, std::span<const ControlDesign> controls)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      background_(design.background),
       centring_(new WindowCentring(*this, design.centring)) {
     setWindowTitle(QString::fromUtf8(design.caption));
     setModal(true);
@@ -144,7 +145,7 @@ void FixedDialog::closeEvent(QCloseEvent* event) {
 // new at every opening, and the style's pictures of buttons and scroll bars,
 // cached by palette, would be drawn and kept anew for each opening.
 void FixedDialog::paintEvent(QPaintEvent* event) {
-    QPainter(this).fillRect(event->rect(), QColor::fromRgb(design_.background));
+    QPainter(this).fillRect(event->rect(), QColor::fromRgb(background_));
 }
 
 void FixedDialog::showEvent(QShowEvent* event) {

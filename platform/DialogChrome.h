@@ -112,6 +112,7 @@ protected:
     }
 
 private:
+    QRgb background_;
     WindowCentring* centring_;  // owned by the dialog as its child
 };
 

@@ -6,7 +6,9 @@
 #include "platform/Twips.h"
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWidget>
@@ -70,7 +72,7 @@ inline void ExpectControl(const QWidget& client, const Control& design) {
 
 // `client` is the window's client area: the dialog itself, or the main
 // window's central widget below its menu bar.
-inline void ExpectDesign(const QWidget& window, const QWidget& client, const Window& design) {
+inline void ExpectDesign(const QWidget& window, QWidget& client, const Window& design) {
     EXPECT_EQ(window.windowTitle().toStdString(), design.caption);
     EXPECT_EQ(Describe(client.rect()),
               Describe(QRect(QPoint(), platform::TwipsSize(design.clientWidth, design.clientHeight))));
