@@ -8,6 +8,7 @@
 #include "platform/HelpBridge.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
+#include "platform/WindowRules.h"
 #include "ui/frmSlidora.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ int RunGame(int argc, char** argv) {
     // Ties the game's windows to its desktop entry (app.slidora.Slidora.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("app.slidora.Slidora"));
     slidora::platform::InstallFontSubstitutions();
-    slidora::platform::WaylandWindowRules::InstallIfNeeded();
+    slidora::platform::WindowRules::Install();
 
     slidora::engine::ModSlidora mod;
     slidora::platform::SoundPlayer sound;

@@ -10,6 +10,8 @@
 #include "help/viewer/RequestReader.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/HelpProtocol.h"
+#include "platform/WindowRules.h"
+#include "platform/X11Frames.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Slidora Help"));
     // Its windows belong to the game on the desktop (the Wayland application id).
     QGuiApplication::setDesktopFileName(QStringLiteral("app.slidora.Slidora"));
-    slidora::platform::WaylandWindowRules::InstallIfNeeded();
+    slidora::platform::WindowRules::Install();
     const Options options = ReadOptions(QApplication::arguments());
     if (!options.valid) {
         std::fprintf(stderr,
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
     const HelpViewer::Report report = options.report ? HelpViewer::Report(ReportLine) : HelpViewer::Report();
     HelpViewer viewer(report);
     viewer.SetQuitAction([] { QCoreApplication::quit(); });
+    viewer.SetActivateAction(
+        [](QWidget& window, std::uint32_t userTime) { slidora::platform::ActivateX11Window(window, userTime); });
     std::optional<RequestReader> reader;
     if (options.serve) {
         reader.emplace(
