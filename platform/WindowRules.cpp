@@ -118,9 +118,15 @@ void WindowRules::OnStateChange(QWidget& window) {
     const bool fixedButSized = HasFixedSize(window) && (window.windowState() & kSizeStates);
     const bool hiddenModal = wayland_ && window.isModal() && (window.windowState() & Qt::WindowMinimized);
     if (!fixedButSized && !hiddenModal) return;
-    QTimer::singleShot(0, &window, [target = &window, hiddenModal] {
+    // A compositor may take no notice of a request to leave the maximised
+    // state that comes before the maximised surface was committed, and then
+    // end the game at the dialog's next commit (a minimise redraws the title
+    // bar): a dialog gets a new surface instead, which knows no such state.
+    // The main window keeps its surface, and with it its place.
+    const bool remap = wayland_ && (hiddenModal || IsDialog(window));
+    QTimer::singleShot(0, &window, [target = &window, remap] {
         target->setWindowState(target->windowState() & ~(kSizeStates | Qt::WindowMinimized));
-        if (hiddenModal) MapAgain(*target);
+        if (remap) MapAgain(*target);
     });
 }
 
