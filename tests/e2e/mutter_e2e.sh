@@ -3,7 +3,10 @@
 # window centred by its frame over ten starts; each modal dialog centred,
 # deaf to a close request, back from a minimise when the main window is
 # activated, its size kept on a full-screen or maximise request; the main
-# window too; F1 brings an open help window in front of the game.
+# window too; F1 brings an open help window in front of the game. Then the
+# game as a native Wayland client: mutter's Alt+F4 (a close request) on the
+# Level Options dialog changes nothing. Keys reach the native client through
+# mutter's remote desktop interface; what it shows is read over AT-SPI.
 # mutter runs this script again inside its session, with DISPLAY (XWayland)
 # and WAYLAND_DISPLAY set; the game takes the X server, as it does on GNOME.
 set -euo pipefail
@@ -53,3 +56,46 @@ check_modal_dialog "About Slidora" whole open_about Return
 check_modal_dialog "You Win!!" half open_win Return
 check_help_comes_forward
 stop_game
+
+# --- Natively --------------------------------------------------------------
+a11y_launcher=/usr/libexec/at-spi-bus-launcher
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || [ ! -x "$a11y_launcher" ] \
+  || [ -z "$(find /usr/lib -path '*/qt6/plugins/platforms/libqwayland-generic.so' -print -quit 2>/dev/null)" ]; then
+  rules_say "native part skipped: needs python3-pyatspi, at-spi2-core and qt6-wayland"
+  exit 0
+fi
+"$a11y_launcher" --launch-immediately >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=client \
+  "$bin/slidora" >"$E2E_TMP/native.log" 2>&1 &
+E2E_PIDS+=($!)
+GAME_PID=$!
+coproc KEYS { /usr/bin/python3 "$here/mutter_keys.py" 2>"$E2E_TMP/keys.log"; }
+E2E_PIDS+=($!)
+read -r _ <&"${KEYS[0]}" || e2e_fail "no remote desktop session from mutter: $(cat "$E2E_TMP/keys.log")"
+keys() { echo "$1" >&"${KEYS[1]}"; read -r _ <&"${KEYS[0]}"; }
+shows() {
+  local role name
+  IFS='|' read -r role name <<<"$1"
+  /usr/bin/python3 "$here/atspi_probe.py" dump Slidora 2>/dev/null \
+    | awk -F'\t' -v role="$role" -v name="$name" '$1 == role && $2 == name && $3 ~ /showing/' | grep -q .
+}
+wait_until 100 shows "frame|Slidora" || e2e_fail "natively: the game's window did not show"
+# The keyboard comes to a new window a moment after it shows.
+for _ in $(seq 20); do
+  keys ctrl+r
+  wait_until 5 shows "label|Beginner - 1" && break
+done
+shows "label|Beginner - 1" || e2e_fail "natively: Ctrl+R did not reach the game"
+keys F2
+wait_until 50 shows "dialog|Level Options" || e2e_fail "natively: F2 did not open Level Options"
+keys alt+F4
+sleep 1
+grep -q 'xdg_toplevel@[0-9]*\.close()' "$E2E_TMP/native.log" || e2e_fail "natively: mutter sent no close request"
+game_alive "natively, after a close request on Level Options"
+shows "dialog|Level Options" || e2e_fail "natively: a close request closed Level Options"
+shows "label|Beginner - 1" || e2e_fail "natively: a close request on Level Options changed the puzzle"
+rules_say "native: Alt+F4 (xdg_toplevel.close) on Level Options refused, the puzzle unchanged"
+/usr/bin/python3 "$here/atspi_probe.py" press Slidora "push button" OK || e2e_fail "natively: no OK to press"
+wait_until 50 eval '! shows "dialog|Level Options"' || e2e_fail "natively: OK did not close Level Options"
+game_alive "natively, after Level Options"
