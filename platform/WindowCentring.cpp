@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -16,6 +17,11 @@ namespace {
 // manager to say what frame it will get. A window manager that is slower
 // than this frames the window later, and the window is centred again then.
 constexpr int kFrameRequestWaitMs = 150;
+
+QMargins ToWindowPixels(const QMargins& device, qreal ratio) {
+    const auto scaled = [ratio](int pixels) { return qCeil(pixels / ratio); };  // never less frame than there is
+    return {scaled(device.left()), scaled(device.top()), scaled(device.right()), scaled(device.bottom())};
+}
 
 }  // namespace
 
@@ -46,7 +52,9 @@ void WindowCentring::Start() {
 // toolkit knows it. While the window manager reparents the window, the
 // toolkit's frame may read as smaller than the window itself: no frame yet.
 QMargins WindowCentring::Frame() const {
-    if (auto extents = X11FrameExtents(window_)) return *extents;
+    // The window manager counts device pixels; the window, with a scale
+    // factor, counts its own.
+    if (auto extents = X11FrameExtents(window_)) return ToWindowPixels(*extents, window_.devicePixelRatioF());
     const QRect frame = window_.frameGeometry();
     const QRect client = window_.geometry();
     if (frame.width() < client.width() || frame.height() < client.height()) return {};
