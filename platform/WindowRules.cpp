@@ -69,7 +69,11 @@ WindowRules::WindowRules(QObject* parent) : QObject(parent), wayland_(RunsOnWayl
     }
 }
 
-WindowRules::~WindowRules() { qApp->removeEventFilter(this); }
+// The rules are the application's child: when they go with it, it has
+// already stopped being the instance.
+WindowRules::~WindowRules() {
+    if (QCoreApplication::instance() != nullptr) qApp->removeEventFilter(this);
+}
 
 void WindowRules::Install() { new WindowRules(qApp); }
 

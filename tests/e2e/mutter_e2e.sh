@@ -5,7 +5,8 @@
 # activated, its size kept on a full-screen or maximise request; the main
 # window too; F1 brings an open help window in front of the game. Then the
 # game as a native Wayland client: mutter's Alt+F4 (a close request) on the
-# Level Options dialog changes nothing. Keys reach the native client through
+# Level Options dialog changes nothing, and on the main window ends the game
+# cleanly. Keys reach the native client through
 # mutter's remote desktop interface; what it shows is read over AT-SPI.
 # mutter runs this script again inside its session, with DISPLAY (XWayland)
 # and WAYLAND_DISPLAY set; the game takes the X server, as it does on GNOME.
@@ -95,7 +96,14 @@ grep -q 'xdg_toplevel@[0-9]*\.close()' "$E2E_TMP/native.log" || e2e_fail "native
 game_alive "natively, after a close request on Level Options"
 shows "dialog|Level Options" || e2e_fail "natively: a close request closed Level Options"
 shows "label|Beginner - 1" || e2e_fail "natively: a close request on Level Options changed the puzzle"
-rules_say "native: Alt+F4 (xdg_toplevel.close) on Level Options refused, the puzzle unchanged"
+RULES_DESKTOP="mutter native" rules_say "Alt+F4 (xdg_toplevel.close) on Level Options refused, the puzzle unchanged"
 /usr/bin/python3 "$here/atspi_probe.py" press Slidora "push button" OK || e2e_fail "natively: no OK to press"
 wait_until 50 eval '! shows "dialog|Level Options"' || e2e_fail "natively: OK did not close Level Options"
 game_alive "natively, after Level Options"
+# With no dialog open, Alt+F4 ends the game, cleanly.
+keys alt+F4
+status=0
+wait_until 50 eval '! kill -0 "$GAME_PID" 2>/dev/null' || e2e_fail "natively: Alt+F4 did not end the game"
+wait "$GAME_PID" || status=$?
+[ "$status" = 0 ] || e2e_fail "natively: the game ended with status $status on Alt+F4"
+RULES_DESKTOP="mutter native" rules_say "Alt+F4 on the main window ended the game with status 0"
