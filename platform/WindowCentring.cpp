@@ -80,18 +80,24 @@ void WindowCentring::CentreNow() {
     window_.setGeometry(QRect(client, window_.size()));
 }
 
+// While a window manager holds the window maximised or full screen (until
+// the rules undo it) its place and frame are the window manager's; once the
+// window is back, it is centred again.
 bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::Move && following_) OnMoved();
+    if (watched != &window_ || !following_) return false;
+    const bool sized = window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (event->type() == QEvent::Move && !sized) OnMoved();
+    if (event->type() == QEvent::WindowStateChange && !sized) OnFrameChanged(true);
     return false;
 }
 
 // Queued: the toolkit hears of the new frame only after this filter, and
 // places the window by what it knows.
-void WindowCentring::OnFrameChanged() {
+void WindowCentring::OnFrameChanged(bool always) {
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            if (following_ && Frame() != centredFor_) CentreNow();
+        [this, always] {
+            if (following_ && (always || Frame() != centredFor_)) CentreNow();
         },
         Qt::QueuedConnection);
 }

@@ -44,7 +44,7 @@ protected:
 private:
     QMargins Frame() const;
     void OnMoved();
-    void OnFrameChanged();
+    void OnFrameChanged(bool always = false);
 
     QWidget& window_;
     Centring rule_;
