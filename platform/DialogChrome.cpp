@@ -130,14 +130,12 @@ void FixedDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void FixedDialog::closeEvent(QCloseEvent* event) {
-    // A spontaneous close comes from the window manager (its close button,
-    // Alt+F4): the player must leave through one of the dialog's buttons.
-    // The program's own closing and application shut-down are not spontaneous.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    // Every close request is refused: the player leaves through one of the
+    // dialog's buttons. The window manager's close on X11 arrives as a
+    // spontaneous event, but a Wayland compositor's close arrives through the
+    // window's own close(), just as a program's would; the dialog's buttons
+    // end it with done(), which hides it without asking here.
+    event->ignore();
 }
 
 // The background is painted rather than set in the dialog's palette: a

@@ -85,9 +85,8 @@ struct DialogDesign {
 
 // A modal dialog with a fixed border and a title bar with the caption only,
 // no owner window, no default or cancel button: Enter presses the focused
-// button, Escape does nothing, and the window manager's close is refused.
-// The program closes it with CloseOnPurpose(); application shut-down closes
-// it as well.
+// button, Escape does nothing, and every close request is refused, whoever
+// makes it. The program closes it with CloseOnPurpose().
 // It builds its controls from its table.
 class FixedDialog : public QDialog {
 public:

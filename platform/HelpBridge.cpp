@@ -3,11 +3,49 @@
 
 #include "platform/HelpViewerProcess.h"
 
+#include <QCoreApplication>
+#include <QInputEvent>
+
 namespace slidora::platform {
 
-HelpBridge::HelpBridge() : ownTransport_(std::make_unique<HelpViewerProcess>()), transport_(*ownTransport_) {}
+// Watches the application's input for the time of the player's last press.
+// Events the program posts itself (How to Play's F1) carry no time.
+class PlayerInputClock : public QObject {
+public:
+    PlayerInputClock() {
+        if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->installEventFilter(this);
+    }
+    std::uint32_t Last() const { return last_; }
 
-HelpBridge::HelpBridge(HelpTransport& transport) : transport_(transport) {}
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        // A shortcut (F1) fires before its key press is delivered, but after
+        // the override that asks the focused widget first.
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+                if (const auto time = static_cast<QInputEvent*>(event)->timestamp(); time != 0)
+                    last_ = static_cast<std::uint32_t>(time);
+                break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    std::uint32_t last_ = 0;
+};
+
+HelpBridge::HelpBridge()
+    : inputClock_(std::make_unique<PlayerInputClock>()),
+      ownTransport_(std::make_unique<HelpViewerProcess>()),
+      transport_(*ownTransport_) {}
+
+HelpBridge::HelpBridge(HelpTransport& transport)
+    : inputClock_(std::make_unique<PlayerInputClock>()), transport_(transport) {}
 
 HelpBridge::~HelpBridge() = default;
 
@@ -16,7 +54,7 @@ bool HelpBridge::WinHelpA(std::uint32_t /*owner*/, const std::string& file, std:
     if (file.empty() && command != HELP_QUIT) return false;
     const auto* bytes = std::get_if<std::string>(&data);
     if (file.size() > kMaxHelpFileArgument || (bytes && bytes->size() > kMaxHelpDataBytes)) return false;
-    transport_.Deliver({file, command, std::move(data)});
+    transport_.Deliver({file, command, std::move(data), inputClock_->Last()});
     return true;
 }
 

@@ -12,6 +12,8 @@
 
 namespace slidora::platform {
 
+class PlayerInputClock;
+
 // Where requests go. The game's transport talks to the viewer program;
 // tests put a recording one in its place.
 class HelpTransport {
@@ -36,12 +38,15 @@ public:
     // with a path or text too long for the viewer to take.
     // The owner window is part of the call as the game makes it; our viewer
     // opens windows of its own and has no use for it, so it goes no further.
+    // The request carries the time of the player's last key or mouse press,
+    // which lets the viewer bring its window in front of the game's.
     bool WinHelpA(std::uint32_t owner, const std::string& file, std::uint32_t command, HelpData data);
 
     void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
     const std::string& HelpFile() const { return helpFile_; }
 
 private:
+    std::unique_ptr<PlayerInputClock> inputClock_;  // the time each request carries
     std::unique_ptr<HelpTransport> ownTransport_;
     HelpTransport& transport_;
     std::string helpFile_;

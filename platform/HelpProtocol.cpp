@@ -39,6 +39,12 @@ std::optional<HelpRequest> DecodeFrame(const QByteArray& frame) {
     } else {
         return std::nullopt;
     }
+    if (in.status() != QDataStream::Ok) return std::nullopt;
+    if (!in.atEnd()) {
+        quint32 userTime = 0;
+        in >> userTime;
+        request.userTime = userTime;
+    }
     if (in.status() != QDataStream::Ok || !in.atEnd()) return std::nullopt;
     return request;
 }
@@ -59,6 +65,7 @@ QByteArray EncodeHelpRequest(const HelpRequest& request) {
     out << kMagic << ToBytes(request.file) << request.command;
     if (const auto* number = std::get_if<std::uint32_t>(&request.data)) out << kNumberData << quint32{*number};
     else out << kBytesData << ToBytes(std::get<std::string>(request.data));
+    out << quint32{request.userTime};
 
     QByteArray frame;
     QDataStream framed(&frame, QIODevice::WriteOnly);

@@ -31,13 +31,18 @@ struct HelpRequest {
     std::string file;  // 8-bit path, perhaps followed by ">window"
     std::uint32_t command = 0;
     HelpData data;
+    // When the player asked, as the window system counts time (on X11 the
+    // server's milliseconds); 0: not known. A viewer that brings its window
+    // forward shows the window manager this time as the player's.
+    std::uint32_t userTime = 0;
     bool operator==(const HelpRequest&) const = default;
 };
 
 constexpr std::size_t kMaxHelpFileArgument = 4096;
 constexpr std::size_t kMaxHelpDataBytes = 16 * 1024;
 
-// One request as one frame: a 32-bit length, then the fields.
+// One request as one frame: a 32-bit length, then the fields. The user time
+// comes last; a frame without it (from an earlier game) reads as time 0.
 QByteArray EncodeHelpRequest(const HelpRequest& request);
 
 // Collects frames from a byte stream that arrives in pieces of any size.

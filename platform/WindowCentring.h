@@ -1,37 +1,59 @@
-// Centring a top-level window on its screen by its frame size, once the window manager reports it.
+// Centring a top-level window on its screen by its frame, whenever the window manager makes the frame known.
 #pragma once
 
 #include "platform/DialogChrome.h"
 
+#include <QMargins>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
-#include <QTimer>
+
+#include <memory>
+#include <vector>
 
 class QWidget;
 
 namespace slidora::platform {
 
-// Centres a top-level window on its screen by its outer (frame) size. The
-// window manager reports the frame only some milliseconds after the window
-// is shown, so the window is centred at once by what is known, and again
-// each time the frame turns out different, until the frame is known or half
-// a second has passed.
+class FrameExtentsWatcher;
+
+// Where a frame of framePixels goes: centred on the screen by the rule, but
+// never with its top-left corner outside the available area, so that a
+// window larger than the screen keeps its title bar and menu bar in reach.
+QPoint PlaceFrame(const QRect& screen, const QRect& available, QSize framePixels, Centring rule);
+
+// Centres a top-level window on its screen by its outer (frame) size. On X11
+// the window manager is asked for the frame before the window is mapped, so
+// the first placement is already right where it answers; the window is
+// centred again whenever the frame turns out different (a window manager
+// that frames the window late, or changes its frame), until the player moves
+// the window.
 class WindowCentring : public QObject {
 public:
     WindowCentring(QWidget& window, Centring rule);
+    ~WindowCentring() override;
 
-    // Call from the window's showEvent.
+    // Call from the window's showEvent: the window exists, not yet mapped.
     void Start();
     void CentreNow();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void Watch();
+    QMargins Frame() const;
+    void OnMoved();
+    void OnFrameChanged(bool always = false);
 
     QWidget& window_;
     Centring rule_;
-    QTimer watch_;
-    int ticks_ = 0;
-    QSize centredForFrame_;
+    std::unique_ptr<FrameExtentsWatcher> watcher_;
+    bool following_ = false;
+    bool movePending_ = false;   // placed, and the window system has not shown it there yet
+    QPoint placedAt_;            // the frame's top-left as last placed
+    QMargins centredFor_;        // the frame it was placed for
+    std::vector<QPoint> asked_;  // every place asked for the client area since Start
 };
 
 }  // namespace slidora::platform

@@ -12,6 +12,8 @@ play_packages=(
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   # the sound server's client library, for the sound output module
   libpulse-dev
+  # the X server's client library, for frame extents and window activation
+  libxcb1-dev
   # fonts metric-compatible with the ones the windows are designed with
   fontconfig fonts-liberation2 fonts-comic-neue
 )
@@ -28,6 +30,8 @@ test_packages=(
   xvfb xauth xdotool x11-utils openbox imagemagick at-spi2-core python3-pyatspi dbus
   # a Wayland compositor and Qt's Wayland platform, for the Wayland end-to-end test
   weston qt6-wayland
+  # GNOME's compositor with XWayland, and window manager requests from outside, for the window rules tests
+  mutter xwayland wmctrl
   # install checks: the desktop files, and the Debian package built, checked and installed
   desktop-file-utils appstream debhelper dpkg-dev lintian man-db git
 )

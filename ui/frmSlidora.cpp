@@ -15,6 +15,7 @@
 #include "ui/frmWinGame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
@@ -204,7 +205,13 @@ void frmSlidora::showEvent(QShowEvent* event) {
 }
 
 void frmSlidora::closeEvent(QCloseEvent* event) {
-    // The unload always goes ahead, by Exit or by the close box.
+    // While a dialog is open the window waits for it: a Wayland compositor's
+    // close reaches a window that the dialog blocks.
+    if (QApplication::activeModalWidget() != nullptr) {
+        event->ignore();
+        return;
+    }
+    // Otherwise the unload always goes ahead, by Exit or by the close box.
     if (!unloaded_) {
         unloaded_ = true;
         services_.help.QuitHelp();

@@ -9,6 +9,7 @@
 #include "platform/ProgramStart.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
+#include "platform/WindowRules.h"
 #include "ui/frmSlidora.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ int RunGame(int argc, char** argv) {
     // Ties the game's windows to its desktop entry (app.slidora.Slidora.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("app.slidora.Slidora"));
     slidora::platform::InstallFontSubstitutions();
-    slidora::platform::WaylandWindowRules::InstallIfNeeded();
+    slidora::platform::WindowRules::Install();
 
     slidora::engine::ModSlidora mod;
     slidora::platform::SoundPlayer sound;

@@ -23,12 +23,6 @@ DocumentPtr BuiltInDocument() {
     return document;
 }
 
-void Present(QWidget& window) {
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
 }  // namespace
 
 FileArgument SplitFileArgument(const std::string& argument) {
@@ -42,7 +36,15 @@ HelpViewer::HelpViewer(Report report) : report_(std::move(report)), helpOnHelp_(
 
 HelpViewer::~HelpViewer() = default;
 
+void HelpViewer::Present(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+    if (activate_ && userTime_ != 0) activate_(window, userTime_);
+}
+
 void HelpViewer::Handle(const HelpRequest& request) {
+    userTime_ = request.userTime;
     const auto* number = std::get_if<std::uint32_t>(&request.data);
     const auto* bytes = std::get_if<std::string>(&request.data);
     if (request.command == platform::HELP_QUIT) return Quit();

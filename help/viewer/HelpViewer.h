@@ -51,6 +51,12 @@ public:
     // Called after HELP_QUIT has closed every window.
     void SetQuitAction(std::function<void()> quit) { quit_ = std::move(quit); }
 
+    // Brings a window the viewer shows in front, for a request the player
+    // made at userTime (the request's time, never 0), beyond what the toolkit
+    // does: a window manager that prevents focus stealing wants the time.
+    using Activate = std::function<void(QWidget& window, std::uint32_t userTime)>;
+    void SetActivateAction(Activate activate) { activate_ = std::move(activate); }
+
     // What is on screen, for tests.
     MainHelpWindow* Main() const { return main_.get(); }
     SecondaryHelpWindow* Secondary(const QString& name) const;
@@ -94,9 +100,12 @@ private:
     MainHelpWindow& MainWindow();
     DocumentPtr MainDocument() const;
     void Tell(const QString& line) const;
+    void Present(QWidget& window);
 
     Report report_;
     std::function<void()> quit_;
+    Activate activate_;
+    std::uint32_t userTime_ = 0;  // the time of the request being handled
     DocumentPtr helpOnHelp_;
     std::map<QString, DocumentPtr> documents_;
     std::map<QString, Verdict> damaged_;

@@ -11,6 +11,8 @@
 #include "platform/DisplayPlatform.h"
 #include "platform/HelpProtocol.h"
 #include "platform/ProgramStart.h"
+#include "platform/WindowRules.h"
+#include "platform/X11Frames.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Slidora Help"));
     // Its windows belong to the game on the desktop (the Wayland application id).
     QGuiApplication::setDesktopFileName(QStringLiteral("app.slidora.Slidora"));
-    slidora::platform::WaylandWindowRules::InstallIfNeeded();
+    slidora::platform::WindowRules::Install();
     const Options options = ReadOptions(QApplication::arguments());
     if (!options.valid) {
         std::fprintf(stderr,
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
     const HelpViewer::Report report = options.report ? HelpViewer::Report(ReportLine) : HelpViewer::Report();
     HelpViewer viewer(report);
     viewer.SetQuitAction([] { QCoreApplication::quit(); });
+    viewer.SetActivateAction(
+        [](QWidget& window, std::uint32_t userTime) { slidora::platform::ActivateX11Window(window, userTime); });
     std::optional<RequestReader> reader;
     if (options.serve) {
         reader.emplace(

@@ -41,6 +41,7 @@ e2e_start_display() {
   if [ -z "${E2E_NO_WINDOW_MANAGER:-}" ] && command -v openbox >/dev/null; then
     openbox >/dev/null 2>&1 &
     E2E_PIDS+=($!)
+    E2E_WM_PID=$!
     sleep 0.5
   fi
 }

@@ -6,8 +6,9 @@
 #      fixed size and application id as the compositor gets them, F2 and
 #      Help > About open their dialogs, OK closes them and the keyboard is
 #      the main window's again, F1 opens the help viewer, whose close button
-#      leaves a running game; maximising the fixed window is undone, and a
-#      minimised modal dialog comes back when the main window is clicked.
+#      leaves a running game; maximising the fixed window is undone, a
+#      minimised modal dialog comes back when the main window is clicked, and
+#      maximising and then minimising a dialog leaves the game running.
 # weston runs on its X11 backend inside a private Xvfb: its headless backend
 # has no keyboard or pointer, so no window would ever get the focus that F1
 # and the menu keys need. Input goes in as X events to weston's window;
@@ -228,6 +229,38 @@ probe press Slidora "push button" OK || e2e_fail "the Level Options' OK could no
 expect_gone Slidora "Level Options stayed after OK" "dialog|Level Options"
 alive "after a minimised dialog"
 echo "minimise: the modal dialog came back"
+
+# --- Maximise, then minimise, on each dialog: the game lives -------------------
+# Qt's own title bar offers both on a dialog; weston ends a client whose
+# surface does not match a maximised state it was configured with.
+maximise_then_minimise() {
+  local dialog=$1 colour=$2 w h dx dy
+  shift 2
+  # (expect() reads into "name": the dialog's name keeps a name of its own.)
+  focus_game
+  for keys in "$@"; do key "$keys"; sleep 0.3; done
+  expect Slidora "$dialog opens" "dialog|$dialog"
+  sleep 0.5
+  shot "$E2E_TMP/max-min.png"
+  read -r w h dx dy <<<"$(e2e_colour_box "$E2E_TMP/max-min.png" "$colour")"
+  [ "$w" -gt 100 ] || e2e_fail "$dialog is not on the screen"
+  click $((dx + w - 9 - 23)) $((dy - 15))
+  sleep 1
+  alive "after a maximise request on $dialog"
+  shot "$E2E_TMP/max-min.png"
+  read -r w h dx dy <<<"$(e2e_colour_box "$E2E_TMP/max-min.png" "$colour")"
+  click $((dx + w - 9 - 2 * 23)) $((dy - 15))
+  sleep 1
+  alive "after a maximise and then a minimise request on $dialog"
+  focus_game
+  expect Slidora "$dialog back after the minimise" "dialog|$dialog" "push button|OK"
+  probe press Slidora "push button" OK || e2e_fail "the OK of $dialog could not be pressed"
+  expect_gone Slidora "$dialog stayed after OK" "dialog|$dialog"
+  alive "after $dialog closed"
+  echo "maximise, then minimise, on $dialog: the game lives"
+}
+maximise_then_minimise "Level Options" 255,224,192 F2
+maximise_then_minimise "About Slidora" 255,255,128 alt+h a
 
 # --- F1, and the help viewer's close button ------------------------------------
 focus_game

@@ -3,6 +3,7 @@
 #include "platform/HelpBridge.h"
 #include "platform/HelpKeys.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,24 @@ TEST_F(HelpKeys, F1AsksForTheWindowsTopicWhicheverControlHasTheFocus) {
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_F1);
         ExpectOneRequestFor(10);
+    }
+}
+
+// The request carries the time of the key that asked for it, as the window
+// system stamped it, for a viewer that must bring its window forward.
+TEST_F(HelpKeys, TheRequestCarriesTheTimeOfThePressThatAskedForIt) {
+    TestWindow main(10, bridge);
+    ShowActive(main.window);
+    QWindow* window = main.window.windowHandle();
+    for (const ulong time : {4711ul, 90210ul}) {
+        transport.requests.clear();
+        QTest::mouseClick(main.edit, Qt::LeftButton);  // a press just before, with a time of its own
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, time, QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        ExpectOneRequestFor(10);
+        EXPECT_EQ(transport.requests[0].userTime, time);
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, time + 1, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
     }
 }
 

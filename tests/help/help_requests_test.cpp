@@ -183,6 +183,33 @@ TEST(HelpWire, RequestsSurviveTheTripInPiecesOfAnySize) {
     }
 }
 
+// The player's time goes with each request; a frame from a game that sent
+// none (it ends with the data) reads as time 0.
+TEST(HelpWire, TheUserTimeTravelsAndAFrameWithoutItReadsAsNone) {
+    using namespace platform;
+    const HelpRequest timed{"/f", HELP_CONTEXT, 10u, 0xFEDCBA98u};
+    HelpRequestDecoder decoder;
+    std::vector<HelpRequest> received;
+    ASSERT_TRUE(decoder.Feed(EncodeHelpRequest(timed), received));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].userTime, 0xFEDCBA98u);
+
+    // magic "SLHP", the file as a byte array, command 1, number kind 0, 20.
+    const QByteArray untimed = QByteArray::fromHex(
+        "534C4850"
+        "00000002"
+        "2F66"
+        "00000001"
+        "00"
+        "00000014");
+    QByteArray frame = QByteArray::fromHex("00000013") + untimed;
+    ASSERT_EQ(untimed.size(), 0x13);
+    received.clear();
+    ASSERT_TRUE(decoder.Feed(frame, received));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], (HelpRequest{"/f", HELP_CONTEXT, 20u, 0u}));
+}
+
 TEST(HelpWire, BrokenStreamsAreRefusedForGood) {
     using namespace platform;
     const QByteArray good = EncodeHelpRequest({"/f", HELP_CONTEXT, 10u});
@@ -192,7 +219,7 @@ TEST(HelpWire, BrokenStreamsAreRefusedForGood) {
     trailingJunk[3] = static_cast<char>(trailingJunk[3] + 1);
     trailingJunk += 'j';
     QByteArray badKind = good;
-    badKind[badKind.size() - 5] = 7;
+    badKind[badKind.size() - 9] = 7;  // before the number and the user time
     const QByteArray hugeLength = QByteArray::fromHex("7fffffff") + QByteArray(16, 'a');
     for (const QByteArray& bad : {wrongMagic, trailingJunk, badKind, hugeLength}) {
         HelpRequestDecoder decoder;

@@ -2,6 +2,8 @@
 // the title-bar-only fixed window, and the keys and closes it refuses.
 #include "platform/DialogChrome.h"
 #include "platform/Random.h"
+#include "platform/Twips.h"
+#include "platform/WindowCentring.h"
 #include "ui/frmAbout.h"
 #include "ui/frmOptions.h"
 #include "ui/frmWinGame.h"
@@ -13,6 +15,7 @@
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,32 @@ TEST(DialogCentring, FramePositionInPixels) {
     EXPECT_EQ(CentredFramePosition(screen, {376, 306}, Centring::WholeTwips), QPoint(324, 231));
     // A second screen to the right: the same place on it.
     EXPECT_EQ(CentredFramePosition(QRect(1024, 0, 1024, 768), {377, 307}, Centring::KeepHalfTwips), QPoint(1348, 231));
+}
+
+// A frame larger than the screen keeps its top-left corner, with the title
+// bar and the menu bar, inside the available area; one that fits is centred
+// on the whole screen as before, unless that puts its top under a panel.
+TEST(DialogCentring, AFrameNeverStartsOutsideTheAvailableArea) {
+    struct PlaceCase {
+        QRect screen;
+        QRect available;
+        QSize frame;
+        QPoint expected;
+    };
+    const QRect screen(0, 0, 1024, 768);
+    const PlaceCase cases[] = {
+        {screen, screen, {400, 300}, {312, 234}},
+        {screen, QRect(0, 27, 1024, 741), {400, 300}, {312, 234}},  // a top panel, not in the way
+        {screen, QRect(0, 27, 1024, 741), {400, 740}, {312, 27}},   // centred at 14: under the panel
+        {screen, screen, {1191, 1266}, {0, 0}},                     // three times the game's size
+        {screen, QRect(40, 0, 984, 768), {1191, 300}, {40, 234}},   // a left panel
+        {QRect(1024, 0, 1024, 768), QRect(1024, 0, 1024, 768), {1191, 1266}, {1024, 0}},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.available.x() << "," << c.available.y() << " " << c.frame.width() << "x"
+                                        << c.frame.height());
+        EXPECT_EQ(PlaceFrame(c.screen, c.available, c.frame, Centring::KeepHalfTwips), c.expected);
+    }
 }
 
 // Each of the game's dialogs, made afresh as the game makes it.
@@ -165,9 +194,20 @@ TEST_P(EveryDialog, EscapeAndTheWindowManagersCloseLeaveItOpen) {
     dialog_->hide();
 }
 
-TEST_P(EveryDialog, ShutDownClosesIt) {
-    EXPECT_TRUE(ExecClosesAfter([](QWidget&) { QApplication::closeAllWindows(); }));
-    EXPECT_FALSE(dialog_->isVisible());
+// A Wayland compositor's close (its close button, Alt+F4) reaches the dialog
+// through the window's own close(), not as a spontaneous event; so does a
+// program's close of every window. Only the dialog's buttons end it.
+TEST_P(EveryDialog, ACloseThroughTheWindowItselfLeavesItOpen) {
+    const ModSlidora before = mod_;
+    ShowAndActivate();
+    EXPECT_FALSE(dialog_->windowHandle()->close());
+    EXPECT_TRUE(dialog_->isVisible());
+    QApplication::closeAllWindows();
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_EQ(mod_.winChoice, before.winChoice);
+    EXPECT_EQ(mod_.curLevel, before.curLevel);
+    EXPECT_EQ(mod_.curGame, before.curGame);
+    dialog_->hide();
 }
 
 TEST_P(EveryDialog, EnterAndSpacePressTheFocusedButton) {

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 namespace slidora::ui {
 namespace {
@@ -245,6 +247,23 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxBothReleaseHelp) {
     QApplication::sendEvent(&second, &closeBox);
     EXPECT_TRUE(closeBox.isAccepted());
     EXPECT_EQ(quits(), 2);
+}
+
+// A Wayland compositor's close reaches the main window even while a modal
+// dialog blocks it: the window stays until the dialog has been answered.
+TEST_F(MainWindowTest, ACloseWhileADialogIsOpenLeavesTheGameAlone) {
+    bool closed = true;
+    QTimer::singleShot(0, window.get(), [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        closed = window->windowHandle()->close();
+        EXPECT_TRUE(window->isVisible());
+        modal->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    Action("fileNew").trigger();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(LevelText(), QStringLiteral("Beginner - 1"));
 }
 
 }  // namespace

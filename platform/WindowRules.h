@@ -1,0 +1,59 @@
+// The rules the game's windows keep whatever a window manager or compositor asks of them.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QWidget;
+
+namespace slidora::platform {
+
+class FocusAndPressWatcher;
+
+// One set of rules for X11 and Wayland, watching every window of the
+// application. Window managers and compositors offer minimise, maximise and
+// full screen on any window, whatever the window's flags say, so:
+//  - a fixed-size window that ends up maximised or full screen is put back
+//    on the next turn of the event loop (the request cannot be refused);
+//  - a modal dialog that was minimised (hidden, with the main window locked
+//    behind it) comes back when the main window is activated, which is also
+//    what clicking it does.
+// Natively on Wayland, where a client cannot place its windows and Qt draws
+// the title bar itself, also:
+//  - a dialog without an owner gets the main window as its transient parent
+//    (the compositor places it over the main window and keeps it above);
+//  - when a dialog closes, the main window is activated again;
+//  - a modal dialog minimised through Qt's own title bar is mapped again at
+//    once: Qt hears of no other minimise there.
+// The main window is the last top-level window that was active and is not a
+// dialog.
+class WindowRules : public QObject {
+public:
+    explicit WindowRules(QObject* parent = nullptr);
+    ~WindowRules() override;
+
+    // Installs the rules on the application; they live as long as it does.
+    static void Install();
+
+    QWidget* mainWindow() const { return mainWindow_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnShow(QWidget& window);
+    void OnHide(QWidget& window);
+    void OnStateChange(QWidget& window);
+    void OnActivate(QWidget& window);
+    void ActivateMainWindowLater();
+
+    bool wayland_;
+    QPointer<QWidget> mainWindow_;
+    // On X11 the toolkit keeps a blocked window's activation and presses
+    // to itself: they are watched at the source.
+    std::unique_ptr<FocusAndPressWatcher> blockedWatcher_;
+};
+
+}  // namespace slidora::platform

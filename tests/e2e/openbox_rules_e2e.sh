@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The window rules under openbox: the main window centred by its frame over
+# several starts, and also when openbox frames it late (stopped for two
+# seconds around the map); each modal dialog refuses a close request, comes
+# back from a minimise when the main window is activated and keeps its size
+# on a full-screen or maximise request; the main window too; F1 brings an
+# open help window in front of the game.
+set -euo pipefail
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+e2e_start_display
+[ -n "${E2E_WM_PID:-}" ] || e2e_skip "openbox is not installed"
+RULES_DESKTOP=openbox
+source "$here/window_rules.sh"
+
+check_main_window_starts 3
+
+# A window manager that frames the window late: stopped before the game
+# starts, going on two seconds later.
+# The window is mapped only once openbox goes on.
+kill -STOP "$E2E_WM_PID"
+trap 'kill -CONT "$E2E_WM_PID" 2>/dev/null; e2e_cleanup' EXIT
+e2e_run "$bin/slidora"
+GAME_PID=$E2E_LAST_PID
+sleep 2
+kill -CONT "$E2E_WM_PID"
+GAME=$(e2e_wait_window '^Slidora$') || e2e_fail "the game's window did not appear"
+error=$(settled_error "$GAME" half)
+within_a_pixel "$error" || e2e_fail "framed late, the main window's frame is off centre by $error"
+rules_say "main window framed 2 s late: settled off by (${error/ /,})"
+
+check_size_request "$GAME" "the main window" fullscreen
+check_size_request "$GAME" "the main window" maximized_vert,maximized_horz
+# Full screen takes the frame away for a while: the window is centred again by it once it is back.
+error=$(settled_error "$GAME" half)
+within_a_pixel "$error" || e2e_fail "the main window is off centre by $error after the size requests"
+check_modal_dialog "Level Options" half open_options Return
+check_modal_dialog "About Slidora" whole open_about Return
+check_modal_dialog "You Win!!" half open_win Return
+check_help_comes_forward
+echo "openbox window rules end to end: ok"
