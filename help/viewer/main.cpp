@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -83,7 +84,7 @@ RequestReader::Ended QuitWhenRequestsEnd(const HelpViewer::Report& report) {
 
 int main(int argc, char** argv) {
     KeepStandardStreamsOpen();
-    slidora::platform::ChooseDisplayPlatform();
+    if (!slidora::platform::ChooseDisplayPlatform("slidora-help")) return EXIT_FAILURE;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slidora Help"));
     // Its windows belong to the game on the desktop (the Wayland application id).

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,23 +26,83 @@ namespace {
 struct DisplayCase {
     const char* qpaPlatform;
     const char* display;
-    DisplayChoice choice;
+    QStringList installed;
+    const char* platforms;  // for QT_QPA_PLATFORM; empty: none to start on
 };
 
-TEST(DisplayChoiceRule, AnXServerWinsUnlessTheUserChose) {
+TEST(DisplayChoiceRule, AnXServerWinsUnlessTheUserChoseAndOnlyInstalledPlatformsAreAskedFor) {
+    const QStringList all = {QStringLiteral("xcb"), QStringLiteral("wayland"), QStringLiteral("offscreen")};
+    const QStringList noWayland = {QStringLiteral("xcb"), QStringLiteral("offscreen")};
+    const QStringList noX11 = {QStringLiteral("wayland"), QStringLiteral("offscreen")};
     const DisplayCase cases[] = {
-        {nullptr, ":0", DisplayChoice::X11},
-        {"", ":1", DisplayChoice::X11},                   // set but empty is unset
-        {nullptr, nullptr, DisplayChoice::AsConfigured},  // Wayland only: Qt's pick
-        {nullptr, "", DisplayChoice::AsConfigured},
-        {"wayland", ":0", DisplayChoice::AsConfigured},  // the user's choice stands
-        {"offscreen", nullptr, DisplayChoice::AsConfigured},
+        {nullptr, ":0", all, "xcb;wayland"},  // Wayland if the X server refuses
+        {"", ":1", all, "xcb;wayland"},       // set but empty is unset
+        {nullptr, nullptr, all, "wayland"},   // Wayland only
+        {nullptr, "", all, "wayland"},
+        {"wayland", ":0", all, "wayland"},  // the user's choice stands
+        {"offscreen", nullptr, all, "offscreen"},
+        {"XCB:nograb", nullptr, all, "XCB:nograb"},  // names in any case, with options
+        // A missing plugin is never asked for; with none left, nothing is.
+        {nullptr, ":0", noWayland, "xcb"},
+        {nullptr, ":0", noX11, "wayland"},
+        {nullptr, nullptr, noWayland, ""},  // a Wayland session without qt6-wayland
+        {"wayland", ":0", noWayland, ""},   // the user's choice is not overruled
+        {"wayland;xcb:nograb", ":0", noWayland, "xcb:nograb"},
+        {nullptr, ":0", {}, ""},
     };
     for (const DisplayCase& c : cases) {
-        EXPECT_EQ(ChooseDisplay(c.qpaPlatform, c.display), c.choice)
+        EXPECT_EQ(ChooseDisplay(c.qpaPlatform, c.display, c.installed), QLatin1String(c.platforms))
             << "QT_QPA_PLATFORM=" << (c.qpaPlatform ? c.qpaPlatform : "(unset)")
-            << " DISPLAY=" << (c.display ? c.display : "(unset)");
+            << " DISPLAY=" << (c.display ? c.display : "(unset)") << " installed "
+            << c.installed.join(u',').toStdString();
     }
+}
+
+// Plugins as Qt installs them, copied into a folder of the test's own.
+TEST(PlatformPlugins, AreKnownByTheKeysInTheirMetadata) {
+    const QString qtPlugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto copy = [&](const QString& from, const QString& to) {
+        ASSERT_TRUE(QFile::copy(qtPlugins + from, folder.filePath(to))) << from.toStdString();
+    };
+    copy(QStringLiteral("/platforms/libqoffscreen.so"), QStringLiteral("libqoffscreen.so"));
+    copy(QStringLiteral("/platforms/libqminimal.so"), QStringLiteral("libsomethingelse.so"));
+    copy(QStringLiteral("/imageformats/libqgif.so"), QStringLiteral("libqgif.so"));  // a plugin, not a platform
+    QFile junk(folder.filePath(QStringLiteral("libqjunk.so")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a library");
+    junk.close();
+
+    QStringList found = InstalledPlatforms({folder.path(), folder.filePath(QStringLiteral("missing"))});
+    found.sort();
+    EXPECT_EQ(found, QStringList({QStringLiteral("minimal"), QStringLiteral("offscreen")}));
+}
+
+// Sets an environment variable for as long as it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedVariable() { wasSet_ ? qputenv(name_, old_) : qunsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray old_;
+};
+
+TEST(PlatformPlugins, AreLookedForWhereQtLooks) {
+    const ScopedVariable pluginPath("QT_PLUGIN_PATH", "/one:/two");
+    const ScopedVariable platformPath("QT_QPA_PLATFORM_PLUGIN_PATH", "/three");
+    const QStringList folders = PlatformPluginFolders();
+    EXPECT_EQ(folders,
+              QStringList({QStringLiteral("/three"), QStringLiteral("/one/platforms"), QStringLiteral("/two/platforms"),
+                           QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")}));
 }
 
 class GameFiles : public testing::Test {
