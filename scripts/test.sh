@@ -7,12 +7,12 @@
 #   scripts/test.sh            everything (what CI runs)
 #   scripts/test.sh --quick    the loop while working: the format check, the
 #                              Release build and its unit and window tests
-#                              (the labels in quick_labels); no end-to-end,
-#                              sound server, monkey, install or package
-#                              tests, no sanitizer build
+#                              (the labels in quick_labels, without the
+#                              sound server tests); no end-to-end, monkey,
+#                              install or package tests, no sanitizer build
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-quick_labels='^(engine|resources|platform|ui|help|fuzz|layering)$'
+quick_labels='^(engine|resources|platform|ui|help|sound|fuzz|layering)$'
 case ${1:-} in
   --quick) quick=1 ;;
   "") quick=0 ;;
@@ -27,7 +27,7 @@ echo "== Release build"
 "$root/scripts/build.sh" "$root/build" -DSLIDORA_WERROR=ON -DSLIDORA_BUILD_TESTS=ON -DSLIDORA_BUILD_BENCHMARKS=ON
 if [ "$quick" = 1 ]; then
   echo "== Unit and window tests (quick: not everything; scripts/test.sh runs all)"
-  (cd "$root/build" && ctest --output-on-failure -j2 -L "$quick_labels")
+  (cd "$root/build" && ctest --output-on-failure -j2 -L "$quick_labels" -LE '^sound_server$')
   exit
 fi
 (cd "$root/build" && ctest --output-on-failure -j2)
