@@ -51,7 +51,7 @@ TEST(DisplayChoiceRule, AnXServerWinsUnlessTheUserChoseAndOnlyInstalledPlatforms
         {nullptr, ":0", {}, ""},
     };
     for (const DisplayCase& c : cases) {
-        EXPECT_EQ(ChooseDisplay(c.qpaPlatform, c.display, c.installed), QLatin1String(c.platforms))
+        EXPECT_EQ(ChooseDisplay(c.qpaPlatform, c.display, c.installed).toStdString(), c.platforms)
             << "QT_QPA_PLATFORM=" << (c.qpaPlatform ? c.qpaPlatform : "(unset)")
             << " DISPLAY=" << (c.display ? c.display : "(unset)") << " installed "
             << c.installed.join(u',').toStdString();
@@ -76,7 +76,7 @@ TEST(PlatformPlugins, AreKnownByTheKeysInTheirMetadata) {
 
     QStringList found = InstalledPlatforms({folder.path(), folder.filePath(QStringLiteral("missing"))});
     found.sort();
-    EXPECT_EQ(found, QStringList({QStringLiteral("minimal"), QStringLiteral("offscreen")}));
+    EXPECT_EQ(found.join(u',').toStdString(), "minimal,offscreen");
 }
 
 // Sets an environment variable for as long as it lives.
@@ -100,9 +100,8 @@ TEST(PlatformPlugins, AreLookedForWhereQtLooks) {
     const ScopedVariable pluginPath("QT_PLUGIN_PATH", "/one:/two");
     const ScopedVariable platformPath("QT_QPA_PLATFORM_PLUGIN_PATH", "/three");
     const QStringList folders = PlatformPluginFolders();
-    EXPECT_EQ(folders,
-              QStringList({QStringLiteral("/three"), QStringLiteral("/one/platforms"), QStringLiteral("/two/platforms"),
-                           QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")}));
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    EXPECT_EQ(folders.join(u':').toStdString(), "/three:/one/platforms:/two/platforms:" + qtFolder.toStdString());
 }
 
 class GameFiles : public testing::Test {
