@@ -49,7 +49,7 @@ void Restore(QWidget& window) {
 
 }  // namespace
 
-WindowRules::WindowRules(QObject* parent) : QObject(parent), wayland_(RunsOnWayland()) {
+WindowRules::WindowRules(bool nativeWayland, QObject* parent) : QObject(parent), wayland_(nativeWayland) {
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
         if (focused == nullptr) return;
@@ -75,7 +75,7 @@ WindowRules::~WindowRules() {
     if (QCoreApplication::instance() != nullptr) qApp->removeEventFilter(this);
 }
 
-void WindowRules::Install() { new WindowRules(qApp); }
+void WindowRules::Install() { new WindowRules(RunsOnWayland(), qApp); }
 
 bool WindowRules::eventFilter(QObject* watched, QEvent* event) {
     auto* window = qobject_cast<QWidget*>(watched);

@@ -31,7 +31,9 @@ class FocusAndPressWatcher;
 // dialog.
 class WindowRules : public QObject {
 public:
-    explicit WindowRules(QObject* parent = nullptr);
+    // nativeWayland: the rules that only a native Wayland client needs apply
+    // as well (Install() asks the running platform).
+    explicit WindowRules(bool nativeWayland, QObject* parent = nullptr);
     ~WindowRules() override;
 
     // Installs the rules on the application; they live as long as it does.

@@ -4,7 +4,8 @@
 # differs and fails if there is one. To apply the style to a file:
 #   clang-format-14 -i FILE
 # It also checks that every tracked *.cpp and *.h starts with a one-line //
-# comment saying what the file is for, and lists the files that do not.
+# comment saying what the file is for, and every CMakeLists.txt with a #
+# comment line, and lists the files that do not.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,6 +21,14 @@ while IFS= read -r -d '' file; do
     missing=1
   fi
 done < <(git ls-files -z -- '*.cpp' '*.h')
+while IFS= read -r -d '' file; do
+  first=
+  IFS= read -r first <"$file" || true
+  if [[ $first != \#\ ?* ]]; then
+    echo "$file: does not start with a # line saying what the file is for" >&2
+    missing=1
+  fi
+done < <(git ls-files -z -- CMakeLists.txt '*/CMakeLists.txt')
 
 format=clang-format-14
 if ! command -v "$format" >/dev/null; then
@@ -33,4 +42,4 @@ git ls-files -z -- '*.cpp' '*.h' | xargs -0 --no-run-if-empty "$format" --style=
 if [ "$missing" -ne 0 ] || [ "$formatted" -ne 0 ]; then
   exit 1
 fi
-echo "Format check: every tracked *.cpp and *.h matches .clang-format and starts with its purpose line"
+echo "Format check: every tracked *.cpp and *.h matches .clang-format and starts with its purpose line, as does every CMakeLists.txt"

@@ -27,7 +27,7 @@ command -v clang++ >/dev/null || { echo "clang++ is needed (scripts/setup.sh ins
 echo "== Building the fuzzers with clang in $build"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSLIDORA_BUILD_BENCHMARKS=OFF >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" --target riff_wave_fuzz slidora_help_format_fuzz fuzz_seeds >/dev/null
+cmake --build "$build" --target riff_wave_fuzz help_file_fuzz fuzz_seeds >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/slidora-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -36,7 +36,7 @@ seeds_tool=$build/tests/fuzz/fuzz_seeds
 fuzzer_of() {
   case $1 in
     riff_wave) echo "$build/tests/fuzz/riff_wave_fuzz" ;;
-    help_file) echo "$build/help/slidora_help_format_fuzz" ;;
+    help_file) echo "$build/tests/fuzz/help_file_fuzz" ;;
   esac
 }
 parser_of() {
@@ -48,7 +48,7 @@ parser_of() {
 entry_of() {
   case $1 in
     riff_wave) echo "tests/fuzz/FuzzRiffWave.cpp" ;;
-    help_file) echo "help/format/FuzzHelpFile.cpp" ;;
+    help_file) echo "tests/fuzz/FuzzHelpFile.cpp" ;;
   esac
 }
 max_len_of() {

@@ -3,8 +3,21 @@
 # warnings as errors and runs every test twice: in the Release build, and in
 # a build with AddressSanitizer and UndefinedBehaviorSanitizer. Set
 # SLIDORA_SKIP_SANITIZERS=1 to run only the first.
+#
+#   scripts/test.sh            everything (what CI runs)
+#   scripts/test.sh --quick    the loop while working: the format check, the
+#                              Release build and its unit and window tests
+#                              (the labels in quick_labels, without the
+#                              sound server tests); no end-to-end, monkey,
+#                              install or package tests, no sanitizer build
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+quick_labels='^(engine|resources|platform|ui|help|sound|fuzz|layering)$'
+case ${1:-} in
+  --quick) quick=1 ;;
+  "") quick=0 ;;
+  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
 "$root/scripts/setup.sh"
 
 echo "== Format check"
@@ -12,6 +25,11 @@ echo "== Format check"
 
 echo "== Release build"
 "$root/scripts/build.sh" "$root/build" -DSLIDORA_WERROR=ON -DSLIDORA_BUILD_TESTS=ON -DSLIDORA_BUILD_BENCHMARKS=ON
+if [ "$quick" = 1 ]; then
+  echo "== Unit and window tests (quick: not everything; scripts/test.sh runs all)"
+  (cd "$root/build" && ctest --output-on-failure -j2 -L "$quick_labels" -LE '^sound_server$')
+  exit
+fi
 (cd "$root/build" && ctest --output-on-failure -j2)
 
 if [ "${SLIDORA_SKIP_SANITIZERS:-0}" != 1 ]; then

@@ -44,7 +44,7 @@ int RunGame(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     slidora::platform::KeepStandardStreamsOpen();
-    slidora::platform::ChooseDisplayPlatform();
+    if (!slidora::platform::ChooseDisplayPlatform("slidora")) return EXIT_FAILURE;
     const int exitCode = RunGame(argc, argv);
     // A search for the sound output may still be waiting on a hung server,
     // and the sound library's finalizers would run under that thread's feet.

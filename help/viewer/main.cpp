@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -78,7 +79,7 @@ RequestReader::Ended QuitWhenRequestsEnd(const HelpViewer::Report& report) {
 
 int main(int argc, char** argv) {
     slidora::platform::KeepStandardStreamsOpen();
-    slidora::platform::ChooseDisplayPlatform();
+    if (!slidora::platform::ChooseDisplayPlatform("slidora-help")) return EXIT_FAILURE;
     const auto app = slidora::platform::StartApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slidora Help"));
     // Its windows belong to the game on the desktop (the Wayland application id).

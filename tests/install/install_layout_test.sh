@@ -2,7 +2,8 @@
 # Installs the built game into a fresh prefix and checks what lands where:
 # the game on the PATH, its help viewer and sound output in a private
 # folder, the help file with the data, the manual page, the desktop entry,
-# the metainfo and the theme icons; and that the installed programs start.
+# the metainfo and the theme icons; that the installed programs search for
+# libraries only where one is found, and that they start.
 #
 # install_layout_test.sh CMAKE BUILD GAMEDIR PRIVATEDIR HELPDIR DATADIR MANDIR APP_ID
 set -euo pipefail
@@ -34,6 +35,8 @@ diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -
 game=$prefix/$gamedir/slidora
 viewer=$prefix/$privatedir/slidora-help
 [ -x "$game" ] && [ ! -L "$game" ] && [ -x "$viewer" ] || fail "the programs are not executable files"
+bash "$(dirname "$0")/check_runpath.sh" "$game" "$viewer" "$prefix/$privatedir/libslidora_sound_output.so" \
+  || fail "the installed programs search for libraries where they should not"
 cmp -s "$prefix/$helpdir/Slidora.HLP" "$build/bin/Slidora.HLP" || fail "the installed help file is not the built one"
 if command -v man >/dev/null; then
   man --warnings -l "$prefix/$mandir/man6/slidora.6" >/dev/null 2>"$tmp/man.log" && [ ! -s "$tmp/man.log" ] \

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package, as a player gets it: built with dpkg-buildpackage from
 # the source tree as a clean clone holds it (a copy in a temporary folder, so
-# the tree itself stays clean), lintian finds no error or warning, dpkg
-# installs it on this machine, `slidora` from the PATH maps its window and F1
+# the tree itself stays clean), it recommends Qt's Wayland platform, lintian
+# finds no error or warning, dpkg installs it on this machine, the installed
+# programs search for libraries only where one is found, `slidora` from the PATH maps its window and F1
 # shows the installed help file's topic, and a purge leaves the machine's
 # files as they were before.
 #
@@ -53,6 +54,10 @@ deb=$(find "$E2E_TMP" -maxdepth 1 -name "slidora_*_$(dpkg --print-architecture).
 [ -n "$deb" ] || e2e_fail "dpkg-buildpackage made no slidora_*.deb"
 echo "== $(basename "$deb")"
 dpkg-deb -c "$deb" | awk '{ print $6 ($7 ? " " $7 " " $8 : "") }'
+# Without an X server the game runs on Wayland, which needs Qt's plugin.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "== recommends: ${recommends:-nothing}"
+grep -qE '(^|[ ,|])qt6-wayland([ ,|(]|$)' <<<"$recommends" || e2e_fail "the package does not recommend qt6-wayland"
 
 # --- lintian: no error, no warning (overrides only with a reason) -----------
 lintian --fail-on error,warning --display-info "$deb" >"$E2E_TMP/lintian.log" 2>&1 \
@@ -76,6 +81,8 @@ $sudo dpkg -i "$deb" >"$E2E_TMP/dpkg.log" 2>&1 \
 # Debian puts /usr/games on the PATH of every login; root's PATH may lack it.
 [[ ":$PATH:" == *:/usr/games:* ]] || PATH=$PATH:/usr/games
 [ "$(command -v slidora)" = /usr/games/slidora ] || e2e_fail "slidora on the PATH is $(command -v slidora || echo nothing)"
+bash "$(dirname "$0")/check_runpath.sh" /usr/games/slidora /usr/lib/games/slidora/slidora-help \
+  /usr/lib/games/slidora/libslidora_sound_output.so || e2e_fail "the packaged programs search for libraries where they should not"
 
 e2e_start_display
 e2e_run slidora

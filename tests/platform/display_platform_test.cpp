@@ -1,19 +1,13 @@
-// Which window system the game picks, where it finds its files, and the
-// window rules it keeps when it runs as a native Wayland client (exercised
-// here on the offscreen platform, which honours the same requests).
+// Which window system the game picks and where it finds its files.
 #include "platform/DisplayPlatform.h"
 #include "platform/InstallPaths.h"
 
-#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QMainWindow>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -25,23 +19,82 @@ namespace {
 struct DisplayCase {
     const char* qpaPlatform;
     const char* display;
-    DisplayChoice choice;
+    QStringList installed;
+    const char* platforms;  // for QT_QPA_PLATFORM; empty: none to start on
 };
 
-TEST(DisplayChoiceRule, AnXServerWinsUnlessTheUserChose) {
+TEST(DisplayChoiceRule, AnXServerWinsUnlessTheUserChoseAndOnlyInstalledPlatformsAreAskedFor) {
+    const QStringList all = {QStringLiteral("xcb"), QStringLiteral("wayland"), QStringLiteral("offscreen")};
+    const QStringList noWayland = {QStringLiteral("xcb"), QStringLiteral("offscreen")};
+    const QStringList noX11 = {QStringLiteral("wayland"), QStringLiteral("offscreen")};
     const DisplayCase cases[] = {
-        {nullptr, ":0", DisplayChoice::X11},
-        {"", ":1", DisplayChoice::X11},                   // set but empty is unset
-        {nullptr, nullptr, DisplayChoice::AsConfigured},  // Wayland only: Qt's pick
-        {nullptr, "", DisplayChoice::AsConfigured},
-        {"wayland", ":0", DisplayChoice::AsConfigured},  // the user's choice stands
-        {"offscreen", nullptr, DisplayChoice::AsConfigured},
+        {nullptr, ":0", all, "xcb;wayland"},  // Wayland if the X server refuses
+        {"", ":1", all, "xcb;wayland"},       // set but empty is unset
+        {nullptr, nullptr, all, "wayland"},   // Wayland only
+        {nullptr, "", all, "wayland"},
+        {"wayland", ":0", all, "wayland"},  // the user's choice stands
+        {"offscreen", nullptr, all, "offscreen"},
+        {"XCB:nograb", nullptr, all, "XCB:nograb"},  // names in any case, with options
+        // A missing plugin is never asked for; with none left, nothing is.
+        {nullptr, ":0", noWayland, "xcb"},
+        {nullptr, ":0", noX11, "wayland"},
+        {nullptr, nullptr, noWayland, ""},  // a Wayland session without qt6-wayland
+        {"wayland", ":0", noWayland, ""},   // the user's choice is not overruled
+        {"wayland;xcb:nograb", ":0", noWayland, "xcb:nograb"},
+        {nullptr, ":0", {}, ""},
     };
     for (const DisplayCase& c : cases) {
-        EXPECT_EQ(ChooseDisplay(c.qpaPlatform, c.display), c.choice)
+        EXPECT_EQ(ChooseDisplay(c.qpaPlatform, c.display, c.installed).toStdString(), c.platforms)
             << "QT_QPA_PLATFORM=" << (c.qpaPlatform ? c.qpaPlatform : "(unset)")
-            << " DISPLAY=" << (c.display ? c.display : "(unset)");
+            << " DISPLAY=" << (c.display ? c.display : "(unset)") << " installed "
+            << c.installed.join(u',').toStdString();
     }
+}
+
+// Plugins as Qt installs them, copied into a folder of the test's own.
+TEST(PlatformPlugins, AreKnownByTheKeysInTheirMetadata) {
+    const QString qtPlugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto copy = [&](const QString& from, const QString& to) {
+        ASSERT_TRUE(QFile::copy(qtPlugins + from, folder.filePath(to))) << from.toStdString();
+    };
+    copy(QStringLiteral("/platforms/libqoffscreen.so"), QStringLiteral("libqoffscreen.so"));
+    copy(QStringLiteral("/platforms/libqminimal.so"), QStringLiteral("libsomethingelse.so"));
+    copy(QStringLiteral("/imageformats/libqgif.so"), QStringLiteral("libqgif.so"));  // a plugin, not a platform
+    QFile junk(folder.filePath(QStringLiteral("libqjunk.so")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a library");
+    junk.close();
+
+    QStringList found = InstalledPlatforms({folder.path(), folder.filePath(QStringLiteral("missing"))});
+    found.sort();
+    EXPECT_EQ(found.join(u',').toStdString(), "minimal,offscreen");
+}
+
+// Sets an environment variable for as long as it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedVariable() { wasSet_ ? qputenv(name_, old_) : qunsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray old_;
+};
+
+TEST(PlatformPlugins, AreLookedForWhereQtLooks) {
+    const ScopedVariable pluginPath("QT_PLUGIN_PATH", "/one:/two");
+    const ScopedVariable platformPath("QT_QPA_PLATFORM_PLUGIN_PATH", "/three");
+    const QStringList folders = PlatformPluginFolders();
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    EXPECT_EQ(folders.join(u':').toStdString(), "/three:/one/platforms:/two/platforms:" + qtFolder.toStdString());
 }
 
 class GameFiles : public testing::Test {
@@ -83,75 +136,6 @@ TEST(GameFilesInTheBuildTree, AllBesideTheGame) {
     EXPECT_EQ(HelpViewerProgram(), bin + QStringLiteral("/slidora-help"));
     EXPECT_EQ(SoundOutputModule(), bin + QStringLiteral("/libslidora_sound_output.so"));
     EXPECT_EQ(HelpFileFolder(), bin);
-}
-
-// A fixed-size main window and a modal dialog, with the rules watching.
-class WindowRules : public testing::Test {
-protected:
-    void SetUp() override {
-        rules = std::make_unique<WaylandWindowRules>();
-        main.setFixedSize(300, 200);
-        main.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-        dialog.setFixedSize(120, 80);
-        dialog.setModal(true);
-    }
-    void TearDown() override {
-        dialog.hide();
-        main.hide();
-    }
-    std::unique_ptr<WaylandWindowRules> rules;
-    QMainWindow main;
-    QDialog dialog;
-};
-
-TEST_F(WindowRules, ADialogWithoutOwnerGetsTheMainWindowAsTransientParent) {
-    EXPECT_EQ(rules->mainWindow(), &main);
-    dialog.show();
-    ASSERT_NE(dialog.windowHandle(), nullptr);
-    EXPECT_EQ(dialog.windowHandle()->transientParent(), main.windowHandle());
-}
-
-TEST_F(WindowRules, MaximisingAFixedWindowIsUndoneOnTheNextTurn) {
-    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
-        main.setWindowState(state);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return main.windowState() == Qt::WindowNoState; }, 1000)) << state;
-        EXPECT_EQ(main.size(), QSize(300, 200));
-    }
-}
-
-TEST_F(WindowRules, AResizableWindowMayStayMaximised) {
-    QMainWindow resizable;
-    resizable.resize(300, 200);
-    resizable.show();
-    resizable.setWindowState(Qt::WindowMaximized);
-    QTest::qWait(50);
-    EXPECT_TRUE(resizable.windowState() & Qt::WindowMaximized);
-}
-
-TEST_F(WindowRules, AMinimisedModalDialogComesBack) {
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    dialog.setWindowState(Qt::WindowMinimized);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.windowState() == Qt::WindowNoState; }, 1000));
-    EXPECT_TRUE(dialog.isVisible());
-}
-
-TEST_F(WindowRules, ActivatingTheMainWindowBringsTheModalDialogBack) {
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    // What the compositor does when the player clicks the main window while
-    // the dialog is minimised: the keyboard goes to the main window.
-    QWindowSystemInterface::handleWindowActivated(main.windowHandle(), Qt::ActiveWindowFocusReason);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 1000));
-    EXPECT_TRUE(dialog.isVisible());
-}
-
-TEST_F(WindowRules, TheMainWindowIsActiveAgainWhenADialogCloses) {
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    dialog.hide();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, 1000));
 }
 
 }  // namespace

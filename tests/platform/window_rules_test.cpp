@@ -19,8 +19,9 @@ namespace {
 // A fixed-size main window and a modal dialog, with the rules watching.
 class RulesOnEveryPlatform : public testing::Test {
 protected:
+    explicit RulesOnEveryPlatform(bool nativeWayland = false) : nativeWayland_(nativeWayland) {}
     void SetUp() override {
-        rules = std::make_unique<WindowRules>();
+        rules = std::make_unique<WindowRules>(nativeWayland_);
         main.setFixedSize(300, 200);
         main.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -31,9 +32,16 @@ protected:
         dialog.hide();
         main.hide();
     }
+    const bool nativeWayland_;
     std::unique_ptr<WindowRules> rules;
     QMainWindow main;
     QDialog dialog;
+};
+
+// The same windows, with the rules a native Wayland client keeps besides.
+class RulesOnNativeWayland : public RulesOnEveryPlatform {
+protected:
+    RulesOnNativeWayland() : RulesOnEveryPlatform(true) {}
 };
 
 TEST_F(RulesOnEveryPlatform, AFixedWindowIsNeverLeftMaximisedOrFullScreen) {
@@ -68,6 +76,31 @@ TEST_F(RulesOnEveryPlatform, AMinimisedModalDialogComesBackWhenTheMainWindowIsAc
     EXPECT_TRUE(QTest::qWaitFor([&] { return !(dialog.windowState() & Qt::WindowMinimized); }, 1000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 1000));
     EXPECT_TRUE(dialog.isVisible());
+}
+
+// The compositor places an ownerless dialog over the window it belongs to
+// only when it knows which one that is.
+TEST_F(RulesOnNativeWayland, ADialogWithoutOwnerGetsTheMainWindowAsTransientParent) {
+    EXPECT_EQ(rules->mainWindow(), &main);
+    dialog.show();
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), main.windowHandle());
+}
+
+// Minimised through Qt's own title bar, the only minimise Qt hears of there.
+TEST_F(RulesOnNativeWayland, AMinimisedModalDialogComesBackAtOnce) {
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.windowState() == Qt::WindowNoState; }, 1000));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(RulesOnNativeWayland, TheMainWindowIsActiveAgainWhenADialogCloses) {
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }, 1000));
 }
 
 }  // namespace
