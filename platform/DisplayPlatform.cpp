@@ -2,7 +2,9 @@
 #include "platform/DisplayPlatform.h"
 
 #include <qpa/qplatformintegrationplugin.h>
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -87,6 +89,18 @@ void ReportNoPlatform(const char* programName, const QStringList& wanted, const 
                  wantsWayland ? "; Wayland needs the package qt6-wayland" : "");
 }
 
+// Where libwayland looks for the compositor: a socket handed over, or
+// WAYLAND_DISPLAY (by default "wayland-0"), as a path or a name in
+// XDG_RUNTIME_DIR.
+bool WaylandSocketReachable() {
+    if (IsSet(std::getenv("WAYLAND_SOCKET"))) return true;
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    const QByteArray socket = IsSet(name) ? QByteArray(name) : QByteArrayLiteral("wayland-0");
+    if (socket.startsWith('/')) return QFileInfo::exists(QFile::decodeName(socket));
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return IsSet(runtime) && QFileInfo::exists(QFile::decodeName(QByteArray(runtime) + '/' + socket));
+}
+
 }  // namespace
 
 // Qt, given only platforms whose plugin is missing, ends the program with
@@ -98,6 +112,13 @@ bool ChooseDisplayPlatform(const char* programName) {
     const QString platforms = ChooseDisplay(qpaPlatform, display, InstalledPlatforms(folders));
     if (platforms.isEmpty()) {
         ReportNoPlatform(programName, WantedPlatforms(qpaPlatform, display), folders);
+        return false;
+    }
+    // With no display at all, Qt's Wayland client library would add lines
+    // of its own to the one the program says.
+    if (!IsSet(qpaPlatform) && !IsSet(display) && !WaylandSocketReachable()) {
+        std::fprintf(stderr, "%s: cannot open the display: DISPLAY is not set and there is no Wayland socket\n",
+                     programName);
         return false;
     }
     ::setenv("QT_QPA_PLATFORM", platforms.toLocal8Bit().constData(), 1);

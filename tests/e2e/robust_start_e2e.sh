@@ -67,14 +67,24 @@ check_folder_not_utf8() {
 
 # Without any display the game says so in one line and ends with status 1.
 check_no_display() {
-  local status=0
-  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$bin/slidora" >"$E2E_TMP/no-display.log" 2>&1 || status=$?
-  [ "$status" -eq 1 ] || e2e_fail "no display: exit status $status, not 1 ($(cat "$E2E_TMP/no-display.log"))"
-  [ "$(wc -l <"$E2E_TMP/no-display.log")" -eq 1 ] ||
-    e2e_fail "no display: not one line: $(cat "$E2E_TMP/no-display.log")"
-  grep -q "^slidora: cannot open the display" "$E2E_TMP/no-display.log" ||
-    e2e_fail "no display: $(cat "$E2E_TMP/no-display.log")"
-  echo "  no display: $(cat "$E2E_TMP/no-display.log")"
+  local runtime status
+  # A login without a runtime folder, and one whose folder holds no compositor.
+  for runtime in unset "$E2E_TMP"; do
+    status=0
+    if [ "$runtime" = unset ]; then
+      env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR QT_QPA_PLATFORM= "$bin/slidora" \
+        >"$E2E_TMP/no-display.log" 2>&1 || status=$?
+    else
+      env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM= "$bin/slidora" \
+        >"$E2E_TMP/no-display.log" 2>&1 || status=$?
+    fi
+    [ "$status" -eq 1 ] || e2e_fail "no display: exit status $status, not 1 ($(cat "$E2E_TMP/no-display.log"))"
+    [ "$(wc -l <"$E2E_TMP/no-display.log")" -eq 1 ] ||
+      e2e_fail "no display: not one line: $(cat "$E2E_TMP/no-display.log")"
+    grep -q "^slidora: cannot open the display" "$E2E_TMP/no-display.log" ||
+      e2e_fail "no display: $(cat "$E2E_TMP/no-display.log")"
+    echo "  no display (runtime folder $runtime): $(cat "$E2E_TMP/no-display.log")"
+  done
 }
 
 # A program folder holding the game and its viewer, and HELP as Slidora.HLP:
