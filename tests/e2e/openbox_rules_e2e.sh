@@ -40,7 +40,10 @@ check_size_request "$GAME" "the main window" maximized_vert,maximized_horz
 kill -STOP "$GAME_PID"
 trap 'kill -CONT "$E2E_WM_PID" "$GAME_PID" 2>/dev/null; e2e_cleanup' EXIT
 wmctrl -i -r "$GAME" -b add,fullscreen
-wait_until 50 eval 'wm_state "$GAME" | grep -qi fullscreen' || e2e_fail "openbox did not make the main window full screen"
+full_screen_without_frame() {
+  wm_state "$GAME" | grep -qi fullscreen && xprop -id "$GAME" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$'
+}
+wait_until 50 full_screen_without_frame || e2e_fail "openbox did not make the main window full screen without a frame"
 kill -STOP "$E2E_WM_PID"
 kill -CONT "$GAME_PID"
 # The game's turn alone: openbox cannot answer until it goes on.
