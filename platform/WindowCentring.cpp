@@ -71,6 +71,7 @@ void WindowCentring::CentreNow() {
     const QPoint now = window_.geometry().topLeft() - QPoint(frame.left(), frame.top());
     centredFor_ = frame;
     placedAt_ = target;
+    returning_ = false;
     movePending_ = now != target;
     // The client area's place, worked out here: the toolkit learns of the
     // frame only once the window is mapped, and asks the window manager to
@@ -82,22 +83,33 @@ void WindowCentring::CentreNow() {
 
 // While a window manager holds the window maximised or full screen (until
 // the rules undo it) its place and frame are the window manager's; once the
-// window is back, it is centred again.
+// window is back, it is centred again. The toolkit drops the state as soon as
+// it is asked to, before the window manager has let the window go: the
+// window manager's own word on the state counts too.
+bool WindowCentring::Held() const {
+    return (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || X11HeldSized(window_);
+}
+
 bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &window_ || !following_) return false;
-    const bool sized = window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (event->type() == QEvent::Move && !sized) OnMoved();
-    if (event->type() == QEvent::WindowStateChange && !sized) OnFrameChanged(true);
+    if (event->type() == QEvent::Move && !Held()) OnMoved();
+    if (event->type() == QEvent::WindowStateChange) OnFrameChanged(true);
     return false;
 }
 
 // Queued: the toolkit hears of the new frame only after this filter, and
-// places the window by what it knows.
+// places the window by what it knows. A window still held waits for the
+// window manager to let it go, which it tells by a change of state.
 void WindowCentring::OnFrameChanged(bool always) {
     QMetaObject::invokeMethod(
         this,
         [this, always] {
-            if (following_ && (always || Frame() != centredFor_)) CentreNow();
+            if (!following_) return;
+            if (Held()) {
+                returning_ = true;
+                return;
+            }
+            if (always || returning_ || Frame() != centredFor_) CentreNow();
         },
         Qt::QueuedConnection);
 }
@@ -109,9 +121,16 @@ void WindowCentring::OnMoved() {
     const QMargins frame = Frame();
     if (frame != centredFor_) return CentreNow();
     const QPoint client = window_.geometry().topLeft();
-    if (client - QPoint(frame.left(), frame.top()) == placedAt_) movePending_ = false;
-    // The window system may still report a place asked for earlier.
-    else if (!movePending_ && std::find(asked_.begin(), asked_.end(), client) == asked_.end()) following_ = false;
+    if (client - QPoint(frame.left(), frame.top()) == placedAt_) {
+        movePending_ = false;
+        return;
+    }
+    if (movePending_) return;
+    // The window system may still report a place asked for earlier, and a
+    // window manager may carry out such a request late (one made for another
+    // frame, on giving the window back): that place is wrong by now.
+    if (std::find(asked_.begin(), asked_.end(), client) != asked_.end()) CentreNow();
+    else following_ = false;
 }
 
 }  // namespace slidora::platform

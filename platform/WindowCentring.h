@@ -43,6 +43,7 @@ protected:
 
 private:
     QMargins Frame() const;
+    bool Held() const;
     void OnMoved();
     void OnFrameChanged(bool always = false);
 
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<FrameExtentsWatcher> watcher_;
     bool following_ = false;
     bool movePending_ = false;   // placed, and the window system has not shown it there yet
+    bool returning_ = false;     // held maximised or full screen since it was last centred
     QPoint placedAt_;            // the frame's top-left as last placed
     QMargins centredFor_;        // the frame it was placed for
     std::vector<QPoint> asked_;  // every place asked for the client area since Start

@@ -93,6 +93,21 @@ std::optional<QMargins> X11FrameExtents(const QWidget& window) {
     return ReadExtents(connection, static_cast<xcb_window_t>(window.winId()));
 }
 
+bool X11HeldSized(const QWidget& window) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) return false;
+    constexpr std::uint32_t kMaxStates = 32;
+    const PropertyReply reply = Cardinals(connection, static_cast<xcb_window_t>(window.winId()),
+                                          Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, kMaxStates);
+    if (!reply || reply->format != 32) return false;
+    const std::array<xcb_atom_t, 3> sized = {Atom(connection, "_NET_WM_STATE_FULLSCREEN"),
+                                             Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                             Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+    const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find_first_of(states, states + count, sized.begin(), sized.end()) != states + count;
+}
+
 std::optional<QMargins> RequestX11FrameExtents(const QWidget& window, int waitMs) {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr) return std::nullopt;
@@ -124,6 +139,7 @@ bool ActivateX11Window(const QWidget& window, std::uint32_t userTime) {
 FrameExtentsWatcher::FrameExtentsWatcher(std::function<void(quintptr)> changed) : changed_(std::move(changed)) {
     if (xcb_connection_t* connection = Connection()) {
         extentsAtom_ = Atom(connection, "_NET_FRAME_EXTENTS");
+        stateAtom_ = Atom(connection, "_NET_WM_STATE");
         qApp->installNativeEventFilter(this);
     }
 }
@@ -137,7 +153,7 @@ bool FrameExtentsWatcher::nativeEventFilter(const QByteArray& eventType, void* m
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if (EventType(*event) != XCB_PROPERTY_NOTIFY) return false;
     const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-    if (notify->atom == extentsAtom_) changed_(notify->window);
+    if (notify->atom == extentsAtom_ || notify->atom == stateAtom_) changed_(notify->window);
     return false;
 }
 

@@ -19,6 +19,11 @@ bool RunsOnX11();
 // window (_NET_FRAME_EXTENTS); nothing while it has not said, or off X11.
 std::optional<QMargins> X11FrameExtents(const QWidget& window);
 
+// True while the window manager holds the window maximised or full screen
+// (_NET_WM_STATE), which it may still do after the toolkit has been told to
+// take the state away; false off X11.
+bool X11HeldSized(const QWidget& window);
+
 // Asks the window manager to set the window's frame extents before the
 // window is mapped (_NET_REQUEST_FRAME_EXTENTS), and waits up to waitMs for
 // the answer. Returns the extents; nothing where the window manager does not
@@ -32,7 +37,8 @@ std::optional<QMargins> RequestX11FrameExtents(const QWidget& window, int waitMs
 // player is not typing in only with such a recent time. False off X11.
 bool ActivateX11Window(const QWidget& window, std::uint32_t userTime);
 
-// Tells whenever the window manager changes a window's frame extents.
+// Tells whenever the window manager changes a window's frame extents, or
+// its state (maximised, full screen).
 // Install it on the application; it lives until deleted.
 class FrameExtentsWatcher : public QAbstractNativeEventFilter {
 public:
@@ -46,6 +52,7 @@ public:
 private:
     std::function<void(quintptr)> changed_;
     std::uint32_t extentsAtom_ = 0;
+    std::uint32_t stateAtom_ = 0;
 };
 
 // Tells whenever one of the application's windows gets the keyboard focus

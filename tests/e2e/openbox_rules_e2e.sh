@@ -3,8 +3,9 @@
 # several starts, and also when openbox frames it late (stopped for two
 # seconds around the map); each modal dialog refuses a close request, comes
 # back from a minimise when the main window is activated and keeps its size
-# on a full-screen or maximise request; the main window too; F1 brings an
-# open help window in front of the game.
+# on a full-screen or maximise request; the main window too, also when
+# openbox is stopped while the game undoes a full-screen request; F1 brings
+# an open help window in front of the game.
 set -euo pipefail
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,6 +33,26 @@ rules_say "main window framed 2 s late: settled off by (${error/ /,})"
 
 check_size_request "$GAME" "the main window" fullscreen
 check_size_request "$GAME" "the main window" maximized_vert,maximized_horz
+
+# Full screen undone while openbox is slow: the game hears of the state and
+# undoes it while openbox, stopped, still holds the window full screen with
+# no frame; openbox gives the window back (and its frame) only later.
+kill -STOP "$GAME_PID"
+trap 'kill -CONT "$E2E_WM_PID" "$GAME_PID" 2>/dev/null; e2e_cleanup' EXIT
+wmctrl -i -r "$GAME" -b add,fullscreen
+full_screen_without_frame() {
+  wm_state "$GAME" | grep -qi fullscreen && xprop -id "$GAME" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$'
+}
+wait_until 50 full_screen_without_frame || e2e_fail "openbox did not make the main window full screen without a frame"
+kill -STOP "$E2E_WM_PID"
+kill -CONT "$GAME_PID"
+# The game's turn alone: openbox cannot answer until it goes on.
+sleep 1
+kill -CONT "$E2E_WM_PID"
+wait_until 40 eval '! wm_state "$GAME" | grep -qi fullscreen' || e2e_fail "the main window stayed full screen"
+error=$(settled_error "$GAME" half)
+within_a_pixel "$error" || e2e_fail "full screen undone while openbox was stopped: the main window is off centre by $error"
+rules_say "the main window: full screen undone while openbox was stopped, settled off by (${error/ /,})"
 # Full screen takes the frame away for a while: the window is centred again by it once it is back.
 error=$(settled_error "$GAME" half)
 within_a_pixel "$error" || e2e_fail "the main window is off centre by $error after the size requests"
