@@ -51,13 +51,7 @@ check_main_window_starts 10
 start_game
 check_size_request "$GAME" "the main window" fullscreen
 check_size_request "$GAME" "the main window" maximized_vert,maximized_horz
-# Full screen takes the frame away for a while: the window is centred again by it once it is back.
-error=$(settled_error "$GAME" half)
-within_a_pixel "$error" || e2e_fail "the main window is off centre by $error after the size requests"
-check_modal_dialog "Level Options" half open_options Return
-check_modal_dialog "About Slidora" whole open_about Return
-check_modal_dialog "You Win!!" half open_win Return
-check_help_comes_forward
+check_after_size_requests
 stop_game
 
 # --- Natively --------------------------------------------------------------

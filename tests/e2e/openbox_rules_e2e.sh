@@ -53,11 +53,5 @@ wait_until 40 eval '! wm_state "$GAME" | grep -qi fullscreen' || e2e_fail "the m
 error=$(settled_error "$GAME" half)
 within_a_pixel "$error" || e2e_fail "full screen undone while openbox was stopped: the main window is off centre by $error"
 rules_say "the main window: full screen undone while openbox was stopped, settled off by (${error/ /,})"
-# Full screen takes the frame away for a while: the window is centred again by it once it is back.
-error=$(settled_error "$GAME" half)
-within_a_pixel "$error" || e2e_fail "the main window is off centre by $error after the size requests"
-check_modal_dialog "Level Options" half open_options Return
-check_modal_dialog "About Slidora" whole open_about Return
-check_modal_dialog "You Win!!" half open_win Return
-check_help_comes_forward
+check_after_size_requests
 echo "openbox window rules end to end: ok"

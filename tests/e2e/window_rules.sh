@@ -193,3 +193,16 @@ check_help_comes_forward() {
 }
 
 RULES_SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# After size requests on the main window: it is centred by its frame again,
+# every modal dialog keeps the rules, and F1 brings help forward.
+check_after_size_requests() {
+  local error
+  # Full screen takes the frame away for a while: the window is centred again by it once it is back.
+  error=$(settled_error "$GAME" half)
+  within_a_pixel "$error" || e2e_fail "the main window is off centre by $error after the size requests"
+  check_modal_dialog "Level Options" half open_options Return
+  check_modal_dialog "About Slidora" whole open_about Return
+  check_modal_dialog "You Win!!" half open_win Return
+  check_help_comes_forward
+}
