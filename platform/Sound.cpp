@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -27,9 +28,9 @@ struct Found {
 
 // Loaded on the worker thread and never unloaded: the objects it makes run
 // its code until the program ends. dlopen rather than QLibrary, so that no Qt
-// object is made on a thread that may still run when the program ends. Find
-// may wait for the sound server for a few seconds.
-Found FindOutputInModule(const std::string& path) {
+// object is made on a thread that may still run when the program ends. None
+// when there is no module or it is refused.
+SoundOutputFactory LoadOutputModule(const std::string& path) {
     // A module cut short would be mapped past its end and bring the program
     // down at its first call, and one whose contents were damaged (an
     // interrupted write, a bad disk) can crash the loader itself: only the
@@ -38,11 +39,11 @@ Found FindOutputInModule(const std::string& path) {
     const bool present = access(path.c_str(), F_OK) == 0;
     if (present && !IsCompleteSharedObject(path)) {
         qWarning("No sound: %s is damaged", path.c_str());
-        return {};
+        return nullptr;
     }
     if (present && LoadedImageDigest(path) != QByteArray(kSoundModuleDigest)) {
         qWarning("No sound: %s is not the module this game was built with", path.c_str());
-        return {};
+        return nullptr;
     }
     // Bound at once: a module whose libraries lack a symbol is refused here,
     // quietly, rather than ending the program at its first call.
@@ -51,8 +52,13 @@ Found FindOutputInModule(const std::string& path) {
     if (!make) {
         const char* why = dlerror();
         qWarning("No sound: %s", why ? why : "the sound output module has no entry point");
-        return {};
     }
+    return make;
+}
+
+// May wait for the sound server for a few seconds.
+Found FindOutputOfModule(SoundOutputFactory make) {
+    if (!make) return {};
     Found found{.moduleLoaded = true, .output = std::unique_ptr<SoundOutput>(make())};
     if (found.output && !found.output->Find()) found.output.reset();
     return found;
@@ -65,17 +71,26 @@ Found FindOutputInModule(const std::string& path) {
 // hold it; whichever lets go last takes the output with it.
 struct SoundPlayer::OutputSearch {
     std::mutex mutex;
+    std::condition_variable loaded;
+    bool loading = true;
     bool done = false;
     Found found;
 };
 
 // Runs on the worker thread. An output whose server has gone is ended here
 // too: ending it joins the thread of its connection, which the UI thread
-// need not wait for.
+// need not wait for. That and the server come after the module is loaded,
+// the one step the player waits for when it goes.
 void SoundPlayer::Search(const std::shared_ptr<OutputSearch>& search, const std::string& modulePath,
                          std::unique_ptr<SoundOutput> retired) {
+    const SoundOutputFactory make = LoadOutputModule(modulePath);
+    {
+        std::lock_guard lock(search->mutex);
+        search->loading = false;
+    }
+    search->loaded.notify_all();
     retired.reset();
-    Found found = FindOutputInModule(modulePath);
+    Found found = FindOutputOfModule(make);
     std::lock_guard lock(search->mutex);
     search->found = std::move(found);
     search->done = true;
@@ -84,8 +99,16 @@ void SoundPlayer::Search(const std::shared_ptr<OutputSearch>& search, const std:
 SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
 
 // A search still waiting on a hung server is not waited for: it gives up on
-// its own within seconds, and the program may end before then.
-SoundPlayer::~SoundPlayer() { Stop(); }
+// its own within seconds, and the program may end before then. Its loading
+// of the module is: the program may end as soon as the player has gone, and
+// a library loaded while the program runs its finalisers has its
+// initialisers, and those of everything it uses, run a second time.
+SoundPlayer::~SoundPlayer() {
+    Stop();
+    if (!search_) return;
+    std::unique_lock lock(search_->mutex);
+    search_->loaded.wait(lock, [this] { return !search_->loading; });
+}
 
 void SoundPlayer::FindOutput() {
     if (output_ == Output::NotLookedFor) StartSearch();

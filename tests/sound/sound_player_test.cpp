@@ -2,15 +2,18 @@
 // takes the connection and never answers. Either way the UI thread must get
 // its calls back at once and hear nothing of it. Playback through a live
 // server is tested by playback_test.sh.
+#include "platform/InstallPaths.h"
 #include "platform/Sound.h"
 #include "wave_analysis.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -124,6 +127,34 @@ TEST_F(SoundPlayerWithoutServer, HungServerNeverHoldsUpTheCaller) {
     // Generous: this is about not waiting for the search to give up (5 s),
     // not speed.
     EXPECT_LT(clock.elapsed(), 2000);
+}
+
+// The program may end as soon as the player has gone, and a library loaded
+// while the program runs its finalisers has its initialisers run again (under
+// AddressSanitizer the runtime then aborts). So when the player goes the
+// module is loaded, or refused, never still loading: even when the search
+// then waits on a hung server.
+TEST_F(SoundPlayerWithoutServer, LeavesTheModuleLoadedNotLoadingWhenItGoes) {
+    const QByteArray module = QFile::encodeName(SoundOutputModule());
+    void* before = dlopen(module.constData(), RTLD_LAZY | RTLD_NOLOAD);
+    if (before) {
+        dlclose(before);
+        GTEST_SKIP() << "an earlier test in this process loaded the module";
+    }
+    const QString socketPath = dir_.filePath("hung");
+    HungServer server(socketPath);
+    ASSERT_TRUE(server.listening());
+    PointAt(socketPath);
+    QElapsedTimer clock;
+    clock.start();
+    {
+        SoundPlayer player;
+        player.FindOutput();
+    }
+    void* after = dlopen(module.constData(), RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_NE(after, nullptr) << module.constData() << " was still being loaded";
+    if (after) dlclose(after);
+    EXPECT_LT(clock.elapsed(), 2000) << "the player waited for the hung server";
 }
 
 TEST_F(SoundPlayerWithoutServer, GivesUpOnAHungServer) {
