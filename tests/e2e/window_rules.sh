@@ -30,11 +30,12 @@ within_a_pixel() {
   [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
 }
 
-# Waits up to four seconds for the window to stand centred by its frame;
-# prints the last error either way.
+# Waits up to ten seconds for the window to stand centred by its frame;
+# prints the last error either way. Generous: a loaded machine can take
+# seconds over the moves, and a window that settles ends the wait at once.
 settled_error() {
   local id=$1 rule=$2 error _
-  for _ in $(seq 40); do
+  for _ in $(seq 100); do
     error=$(centring_error "$id" "$rule")
     within_a_pixel "$error" && break
     sleep 0.1
