@@ -18,19 +18,19 @@ namespace slidora::art::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline std::string generatedPath(const std::string& relative) {
+inline std::string GeneratedPath(const std::string& relative) {
     return std::string(SLIDORA_GENERATED_DIR) + "/res/" + relative;
 }
 
-inline Bytes readBytes(const std::string& relative) {
-    std::ifstream in(generatedPath(relative), std::ios::binary);
+inline Bytes ReadBytes(const std::string& relative) {
+    std::ifstream in(GeneratedPath(relative), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline QImage loadImage(const std::string& relative) { return QImage(QString::fromStdString(generatedPath(relative))); }
+inline QImage LoadImage(const std::string& relative) { return QImage(QString::fromStdString(GeneratedPath(relative))); }
 
 // Little-endian field of `size` bytes at `at`; 0 past the end.
-inline std::uint32_t field(const Bytes& bytes, std::size_t at, int size) {
+inline std::uint32_t Field(const Bytes& bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) {
         const std::size_t index = at + static_cast<std::size_t>(i);
@@ -41,8 +41,8 @@ inline std::uint32_t field(const Bytes& bytes, std::size_t at, int size) {
 
 // Bytes of an 8-bit bottom-up BMP's row padding that are not zero. Padding
 // carries no pixels, but left unset it would differ from build to build.
-inline int nonZeroPadding(const Bytes& bytes, int width, int height) {
-    const std::size_t pixelOffset = field(bytes, 10, 4);
+inline int NonZeroPadding(const Bytes& bytes, int width, int height) {
+    const std::size_t pixelOffset = Field(bytes, 10, 4);
     const auto stride = static_cast<std::size_t>((width + 3) / 4 * 4);
     int found = 0;
     for (std::size_t row = 0; row < static_cast<std::size_t>(height); ++row)
@@ -57,25 +57,25 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-inline Rgb rgbAt(const QImage& image, int x, int y) {
+inline Rgb RgbAt(const QImage& image, int x, int y) {
     const QRgb pixel = image.pixel(x, y);
     return {qRed(pixel), qGreen(pixel), qBlue(pixel)};
 }
 
-inline constexpr Rgb fieldGreen{24, 99, 24};
+inline constexpr Rgb kFieldGreen{24, 99, 24};
 
 // Every picture comes at its natural size (scale 1) and drawn twice as fine
 // (scale 2), named with "@2x".
-inline constexpr std::array<int, 2> scales{1, 2};
+inline constexpr std::array<int, 2> kScales{1, 2};
 
-inline std::string scaled(const std::string& stem, int scale) {
+inline std::string Scaled(const std::string& stem, int scale) {
     std::string name = stem;
     if (scale != 1) name.append("@").append(std::to_string(scale)).append("x");
     return name.append(".bmp");
 }
 
-inline std::string bitmapName(int id, int scale = 1) { return scaled("bitmap/" + std::to_string(id), scale); }
-inline std::string boardName(int scale = 1) { return scaled("picture/board", scale); }
+inline std::string BitmapName(int id, int scale = 1) { return Scaled("bitmap/" + std::to_string(id), scale); }
+inline std::string BoardName(int scale = 1) { return Scaled("picture/board", scale); }
 
 // How a picture drawn twice as fine compares with the natural one, over the
 // natural pixels that `counts`: the mean difference of a 2 x 2 block's
@@ -89,7 +89,7 @@ struct FineComparison {
 };
 
 template <typename Counts>
-FineComparison compareFine(const QImage& fine, const QImage& natural, Counts counts) {
+FineComparison CompareFine(const QImage& fine, const QImage& natural, Counts counts) {
     double difference = 0;
     int blocks = 0, flat = 0;
     for (int y = 0; y < natural.height(); ++y) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-QByteArray contents(const QString& path) {
+QByteArray Contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -29,7 +29,7 @@ TEST(ArtGenerator, DrawsTheSameBytesEveryRun) {
     int compared = 0;
     for (QDirIterator it(fresh.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString relative = fresh.relativeFilePath(it.next());
-        EXPECT_TRUE(contents(fresh.filePath(relative)) == contents(built.filePath(relative))) << relative.toStdString();
+        EXPECT_TRUE(Contents(fresh.filePath(relative)) == Contents(built.filePath(relative))) << relative.toStdString();
         ++compared;
     }
     // 31 piece pictures and the board in two sets, and four icons.
