@@ -74,19 +74,19 @@ private:
     std::array<Streak, 8> streaks_{};
 };
 
-enum class Region { outerEdge, wood, fieldLine, field };
+enum class Region { OuterEdge, Wood, FieldLine, Field };
 
 bool Inside(int value, int low, int high) { return value >= low && value <= high; }
 
 Region RegionAt(int x, int y) {
-    if (x == 0 || y == 0) return Region::outerEdge;
+    if (x == 0 || y == 0) return Region::OuterEdge;
     // The exit: green from the field out to the right edge, closed at the
     // picture's edge and along its top by a line; its bottom meets the wood.
-    if (Inside(y, 127, 195) && Inside(x, 360, 375)) return Region::field;
-    if ((x == 376 && Inside(y, 126, 195)) || (y == 126 && Inside(x, 360, 376))) return Region::fieldLine;
-    if (Inside(x, 19, 359) && Inside(y, 19, 359)) return Region::field;
-    if (Inside(x, 17, 361) && Inside(y, 17, 361)) return Region::fieldLine;
-    return Region::wood;
+    if (Inside(y, 127, 195) && Inside(x, 360, 375)) return Region::Field;
+    if ((x == 376 && Inside(y, 126, 195)) || (y == 126 && Inside(x, 360, 376))) return Region::FieldLine;
+    if (Inside(x, 19, 359) && Inside(y, 19, 359)) return Region::Field;
+    if (Inside(x, 17, 361) && Inside(y, 17, 361)) return Region::FieldLine;
+    return Region::Wood;
 }
 
 }  // namespace
@@ -99,10 +99,10 @@ IndexedImage DrawBoard(int scale) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             switch (RegionAt(x / scale, y / scale)) {
-                case Region::outerEdge: image.At(x, y) = kBlackIndex; break;
-                case Region::fieldLine: image.At(x, y) = kLineIndex; break;
-                case Region::field: image.At(x, y) = kGreenIndex; break;
-                case Region::wood: {
+                case Region::OuterEdge: image.At(x, y) = kBlackIndex; break;
+                case Region::FieldLine: image.At(x, y) = kLineIndex; break;
+                case Region::Field: image.At(x, y) = kGreenIndex; break;
+                case Region::Wood: {
                     const double lightness = wood.Lightness(NaturalCoordinate(x, scale), NaturalCoordinate(y, scale));
                     const auto shade = static_cast<int>(std::lround(lightness * (kWoodShades - 1)));
                     image.At(x, y) = static_cast<std::uint8_t>(kFirstWoodIndex + shade);

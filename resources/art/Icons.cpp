@@ -20,7 +20,7 @@ void Fill(Icon16& icon, Rect area, std::uint8_t colour) {
 
 // A block: its fill inside a one-pixel black outline.
 void Block(Icon16& icon, Rect fillArea, std::uint8_t colour) {
-    Fill(icon, {fillArea.left - 1, fillArea.top - 1, fillArea.right + 1, fillArea.bottom + 1}, black);
+    Fill(icon, {fillArea.left - 1, fillArea.top - 1, fillArea.right + 1, fillArea.bottom + 1}, Black);
     Fill(icon, fillArea, colour);
 }
 
@@ -35,23 +35,23 @@ void DrawGlyph(Icon16& icon, const Glyph& shape, int left, int top) {
     for (int row = 0; row < kGlyphHeight; ++row)
         for (int col = 0; col < kGlyphWidth; ++col)
             if (shape[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == '#')
-                icon.At(left + col, top + row) = black;
+                icon.At(left + col, top + row) = Black;
 }
 
 // Shape of the horizontal pointer: which pixels the triangles and the disc
 // cover. Triangles: base upright at x 12 (and 19), tips at x 0 (and 31), y 15.
-enum class Part { none, triangle, disc };
+enum class Part { None, Triangle, Disc };
 
 Part HorizontalPart(int x, int y) {
     const int dy = std::abs(y - 15);
     // Half-height of a triangle at distance d from its tip: 13 at the base (d = 12).
     auto insideTriangle = [dy](int fromTip) { return fromTip >= 0 && fromTip <= 12 && dy * 12 <= 13 * fromTip + 6; };
-    if (insideTriangle(x) || insideTriangle(31 - x)) return Part::triangle;
+    if (insideTriangle(x) || insideTriangle(31 - x)) return Part::Triangle;
     // Disc: x 13 to 18, y 12 to 18, centre (15.5, 15).
     const double ex = (x - 15.5) / 3.0;
     const double ey = (y - 15.0) / 3.5;
-    if (x >= 13 && x <= 18 && ex * ex + ey * ey <= 1.15) return Part::disc;
-    return Part::none;
+    if (x >= 13 && x <= 18 && ex * ex + ey * ey <= 1.15) return Part::Disc;
+    return Part::None;
 }
 
 // Paints the pointer from its shape: edges of each part black, insides in
@@ -62,7 +62,7 @@ Icon16 PointerFromShape(PartOf part) {
     for (int y = 0; y < kIconSize; ++y) {
         for (int x = 0; x < kIconSize; ++x) {
             const Part here = part(x, y);
-            if (here == Part::none) {
+            if (here == Part::None) {
                 icon.SetClear(x, y, true);
                 continue;
             }
@@ -70,7 +70,7 @@ Icon16 PointerFromShape(PartOf part) {
                 return nx >= 0 && ny >= 0 && nx < kIconSize && ny < kIconSize && part(nx, ny) == here;
             };
             const bool edge = !same(x - 1, y) || !same(x + 1, y) || !same(x, y - 1) || !same(x, y + 1);
-            icon.At(x, y) = edge ? black : (here == Part::triangle ? yellow : white);
+            icon.At(x, y) = edge ? Black : (here == Part::Triangle ? Yellow : White);
         }
     }
     return icon;
@@ -80,19 +80,19 @@ Icon16 PointerFromShape(PartOf part) {
 
 Icon16 DrawBoardIcon() {
     Icon16 icon;
-    Fill(icon, {0, 0, kIconSize - 1, kIconSize - 1}, olive);
-    Fill(icon, {3, 3, 28, 28}, silver);
-    Fill(icon, {29, 11, 31, 15}, silver);
-    Block(icon, {5, 5, 13, 7}, red);
-    Block(icon, {18, 5, 26, 7}, blue);
-    Block(icon, {5, 11, 9, 13}, white);
-    Block(icon, {13, 11, 18, 13}, yellow);
-    Block(icon, {22, 11, 26, 13}, maroon);
-    Block(icon, {5, 18, 7, 26}, cyan);
-    Block(icon, {11, 18, 15, 20}, lime);
-    Block(icon, {11, 24, 15, 26}, navy);
-    Block(icon, {19, 18, 20, 26}, olive);
-    Block(icon, {24, 18, 26, 26}, magenta);
+    Fill(icon, {0, 0, kIconSize - 1, kIconSize - 1}, Olive);
+    Fill(icon, {3, 3, 28, 28}, Silver);
+    Fill(icon, {29, 11, 31, 15}, Silver);
+    Block(icon, {5, 5, 13, 7}, Red);
+    Block(icon, {18, 5, 26, 7}, Blue);
+    Block(icon, {5, 11, 9, 13}, White);
+    Block(icon, {13, 11, 18, 13}, Yellow);
+    Block(icon, {22, 11, 26, 13}, Maroon);
+    Block(icon, {5, 18, 7, 26}, Cyan);
+    Block(icon, {11, 18, 15, 20}, Lime);
+    Block(icon, {11, 24, 15, 26}, Navy);
+    Block(icon, {19, 18, 20, 26}, Olive);
+    Block(icon, {24, 18, 26, 26}, Magenta);
     return icon;
 }
 

@@ -7,22 +7,22 @@ namespace slidora::art {
 
 // Indices into the standard 16-colour palette.
 enum StandardColour : std::uint8_t {
-    black,
-    maroon,
-    green,
-    olive,
-    navy,
-    purple,
-    teal,
-    silver,
-    grey,
-    red,
-    lime,
-    yellow,
-    blue,
-    magenta,
-    cyan,
-    white,
+    Black,
+    Maroon,
+    Green,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Silver,
+    Grey,
+    Red,
+    Lime,
+    Yellow,
+    Blue,
+    Magenta,
+    Cyan,
+    White,
 };
 
 Icon16 DrawBoardIcon();

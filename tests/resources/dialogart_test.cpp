@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,9 @@ struct PictureFormat {
     int width;
     int height;
 };
+
+// Names each case by its file, so the cases keep their names from run to run.
+void PrintTo(const PictureFormat& format, std::ostream* out) { *out << format.path; }
 
 class DialogPictureFormat : public testing::TestWithParam<PictureFormat> {};
 
