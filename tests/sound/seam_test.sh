@@ -72,6 +72,16 @@ end_probe() {
     grep -v '^event: solve' "$work/out" | sed 's/^/  probe: /'
     sed 's/^/  probe stderr: /' "$work/err"
 }
+# Waits, up to 20 s, until the probe has made COUNT moves: a slow start (a
+# sanitizer build on a loaded machine) must not shorten what is listened to.
+wait_for_moves() {
+    local i
+    for i in $(seq 400); do
+        [ "$(events move | wc -l)" -ge "$1" ] && return 0
+        kill -0 "$probe_pid" 2>/dev/null || return 0
+        sleep 0.05
+    done
+}
 value() { awk -v k="$1:" '$1 == k { print $2; exit }' "$work/out"; }
 events() { awk -v n="$1" '$1 == "event:" && $2 == n { print $3 }' "$work/out"; }
 
@@ -202,7 +212,8 @@ restart() {
     server_up
     recording before.raw
     start_probe moves 40 400 --wait 5000
-    sleep 3
+    wait_for_moves 4
+    sleep 0.5  # the fourth sound heard out
     record_stop
     sound_server_stop
     sleep 1
@@ -226,7 +237,7 @@ late() {
 frozen() {
     server_up
     start_probe moves 20 400 --wait 5000
-    sleep 2
+    wait_for_moves 3
     sound_server_signal STOP
     end_probe
     local exit_ms=$((probe_end_ms - $(value exiting)))
