@@ -18,12 +18,7 @@ minutes=${2:-20}
 bin=$build/bin
 
 cmake --build "$build" --target slidora >/dev/null || { echo "cannot build the game in $build"; exit 1; }
-. "$root/tests/e2e/lib.sh"
-. "$root/tests/sound/pulse_session.sh"
-trap 'pulse_stop; e2e_cleanup' EXIT
-e2e_start_display
-pulse_start "$E2E_TMP/pulse" || { echo "cannot start a PulseAudio server here"; exit 1; }
-export XDG_RUNTIME_DIR=$E2E_TMP/pulse/run
+. "$root/bench/desktop.sh"
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 

@@ -25,12 +25,7 @@ bin=$build/bin
 
 cmake --build "$build" --target slidora bare_window startup_probe engine_bench sound_probe >/dev/null ||
   { echo "cannot build the benchmark programs in $build"; exit 1; }
-. "$root/tests/e2e/lib.sh"
-. "$root/tests/sound/pulse_session.sh"
-trap 'pulse_stop; e2e_cleanup' EXIT
-e2e_start_display
-pulse_start "$E2E_TMP/pulse" || { echo "cannot start a PulseAudio server here"; exit 1; }
-export XDG_RUNTIME_DIR=$E2E_TMP/pulse/run
+. "$root/bench/desktop.sh"
 out=$E2E_TMP/figures
 mkdir -p "$out"
 
