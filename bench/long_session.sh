@@ -5,7 +5,7 @@
 #   bench/long_session.sh [BUILD_DIR] [MINUTES]     (default: build, 20)
 #
 # The game runs under Xvfb and openbox with a private PulseAudio null sink
-# taking its sounds, and is played by xdotool at about five actions a second:
+# taking its sounds, and is played by xdotool at about two actions a second:
 # presses on the board (left and right buttons), New Game with Level Options
 # answered either way, About, Restart, Next and Previous Level, and every
 # dialog that comes up (You Win!! too) answered with Return. Its resident
@@ -62,16 +62,17 @@ echo "Playing for $minutes minutes (seed $RANDOM)..."
 xdotool windowactivate --sync "$window" 2>/dev/null
 start=$(date +%s)
 actions=0
+answered=0
 samples=()
 for minute in $(seq "$minutes"); do
   while [ $(($(date +%s) - start)) -lt $((minute * 60)) ]; do
     kill -0 "$game" 2>/dev/null || { echo "the game ended after $actions actions"; exit 1; }
-    answer_dialogs || act
+    if answer_dialogs; then answered=$((answered + 1)); else act; fi
     actions=$((actions + 1))
     sleep 0.15
   done
   samples+=("$(rss_kb "$game")")
-  echo "minute $minute: VmRSS ${samples[-1]} kB ($actions actions)"
+  echo "minute $minute: VmRSS ${samples[-1]} kB ($actions actions, $answered of them answering a dialog)"
 done
 growth=$((samples[-1] - samples[0]))
 verdict=$([ "$growth" -le 2048 ] && echo PASS || echo MISS)
