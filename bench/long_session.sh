@@ -57,8 +57,9 @@ act() {
   fi
 }
 
-RANDOM=${SLIDORA_SESSION_SEED:-$$}
-echo "Playing for $minutes minutes (seed $RANDOM)..."
+seed=${SLIDORA_SESSION_SEED:-$$}
+RANDOM=$seed
+echo "Playing for $minutes minutes (seed $seed; SLIDORA_SESSION_SEED=$seed replays the same actions)..."
 xdotool windowactivate --sync "$window" 2>/dev/null
 start=$(date +%s)
 actions=0
