@@ -59,7 +59,7 @@ act() {
 
 seed=${SLIDORA_SESSION_SEED:-$$}
 RANDOM=$seed
-echo "Playing for $minutes minutes (seed $seed; SLIDORA_SESSION_SEED=$seed replays the same actions)..."
+echo "Playing for $minutes minutes (seed $seed, set by SLIDORA_SESSION_SEED)..."
 xdotool windowactivate --sync "$window" 2>/dev/null
 start=$(date +%s)
 actions=0
