@@ -95,13 +95,16 @@ check_main_window_starts() {
 }
 
 # A request that a window manager may carry out on a fixed window: the
-# window must keep its size and end without the state.
+# window must keep its size and end without the state. The window manager
+# gets a second to carry the request out, the game up to ten more to undo it
+# (a sanitizer build on a loaded machine is slow).
 check_size_request() {
   local id=$1 name=$2 state=$3 before after
   before=$(client_size "$id")
   wmctrl -i -r "$id" -b "add,$state"
   sleep 1
   game_alive "after a $state request on $name"
+  wait_until 100 eval '[ "$(client_size "$id")" = "$before" ] && ! wm_state "$id" | grep -qi "${state%%,*}"' || true
   after=$(client_size "$id")
   [ "$after" = "$before" ] || e2e_fail "$name: $state request made it $after (was $before)"
   wm_state "$id" | grep -qi "${state%%,*}" && e2e_fail "$name: still $state"
