@@ -67,17 +67,14 @@ check_folder_not_utf8() {
 
 # Without any display the game says so in one line and ends with status 1.
 check_no_display() {
-  local runtime status
+  local runtime status runtime_env
   # A login without a runtime folder, and one whose folder holds no compositor.
   for runtime in unset "$E2E_TMP"; do
     status=0
-    if [ "$runtime" = unset ]; then
-      env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR QT_QPA_PLATFORM= "$bin/slidora" \
-        >"$E2E_TMP/no-display.log" 2>&1 || status=$?
-    else
-      env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM= "$bin/slidora" \
-        >"$E2E_TMP/no-display.log" 2>&1 || status=$?
-    fi
+    runtime_env=(-u XDG_RUNTIME_DIR)
+    [ "$runtime" = unset ] || runtime_env=(XDG_RUNTIME_DIR="$runtime")
+    env -u DISPLAY -u WAYLAND_DISPLAY "${runtime_env[@]}" QT_QPA_PLATFORM= "$bin/slidora" \
+      >"$E2E_TMP/no-display.log" 2>&1 || status=$?
     [ "$status" -eq 1 ] || e2e_fail "no display: exit status $status, not 1 ($(cat "$E2E_TMP/no-display.log"))"
     [ "$(wc -l <"$E2E_TMP/no-display.log")" -eq 1 ] ||
       e2e_fail "no display: not one line: $(cat "$E2E_TMP/no-display.log")"

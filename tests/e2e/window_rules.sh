@@ -94,6 +94,9 @@ check_main_window_starts() {
   rules_say "main window, $starts starts: first sight ${firsts[*]}; settled ${settleds[*]}"
 }
 
+# True once window ID has SIZE and is without STATE.
+sized_without_state() { [ "$(client_size "$1")" = "$2" ] && ! wm_state "$1" | grep -qi "${3%%,*}"; }
+
 # A request that a window manager may carry out on a fixed window: the
 # window must keep its size and end without the state. The window manager
 # gets a second to carry the request out, the game up to ten more to undo it
@@ -104,7 +107,7 @@ check_size_request() {
   wmctrl -i -r "$id" -b "add,$state"
   sleep 1
   game_alive "after a $state request on $name"
-  wait_until 100 eval '[ "$(client_size "$id")" = "$before" ] && ! wm_state "$id" | grep -qi "${state%%,*}"' || true
+  wait_until 100 sized_without_state "$id" "$before" "$state" || true
   after=$(client_size "$id")
   [ "$after" = "$before" ] || e2e_fail "$name: $state request made it $after (was $before)"
   wm_state "$id" | grep -qi "${state%%,*}" && e2e_fail "$name: still $state"
