@@ -70,6 +70,7 @@ void WindowCentring::CentreNow() {
     const QPoint target = PlaceFrame(screen->geometry(), screen->availableGeometry(), outer, rule_);
     const QPoint now = window_.geometry().topLeft() - QPoint(frame.left(), frame.top());
     centredFor_ = frame;
+    centredSize_ = window_.size();
     placedAt_ = target;
     returning_ = false;
     movePending_ = now != target;
@@ -93,6 +94,9 @@ bool WindowCentring::Held() const {
 bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &window_ || !following_) return false;
     if (event->type() == QEvent::Move && !Held()) OnMoved();
+    // A window manager that frames the window late carries out the toolkit's
+    // first size only then: the window may have been centred for another.
+    if (event->type() == QEvent::Resize && !Held()) OnFrameChanged();
     if (event->type() == QEvent::WindowStateChange) OnFrameChanged(true);
     return false;
 }
@@ -109,7 +113,7 @@ void WindowCentring::OnFrameChanged(bool always) {
                 returning_ = true;
                 return;
             }
-            if (always || returning_ || Frame() != centredFor_) CentreNow();
+            if (always || returning_ || Frame() != centredFor_ || window_.size() != centredSize_) CentreNow();
         },
         Qt::QueuedConnection);
 }

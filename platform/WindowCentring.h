@@ -55,6 +55,7 @@ private:
     bool returning_ = false;     // held maximised or full screen since it was last centred
     QPoint placedAt_;            // the frame's top-left as last placed
     QMargins centredFor_;        // the frame it was placed for
+    QSize centredSize_;          // and the window's size then
     std::vector<QPoint> asked_;  // every place asked for the client area since Start
 };
 
