@@ -34,5 +34,19 @@ foreach(dir SLIDORA_PRIVATEDIR_FROM_GAME SLIDORA_HELPDIR_FROM_GAME)
   endif()
 endforeach()
 
+# The files' names, each set here alone: the targets, the install rules and
+# the code (through the generated header) take them from these.
+set(SLIDORA_APP_ID app.slidora.Slidora)
+set(SLIDORA_LAUNCHER slidora)
+# The help viewer's is its target's, slidora-help.
+set(SLIDORA_HELP_VIEWER_NAME slidora-help)
+# The sound output module's file is its target's, slidora_sound_output.
+set(SLIDORA_SOUND_OUTPUT_FILE_NAME ${CMAKE_SHARED_MODULE_PREFIX}slidora_sound_output${CMAKE_SHARED_MODULE_SUFFIX})
+set(SLIDORA_HELP_FILE_NAME Slidora.HLP)
+
+# One header for the code, offered by a library of its own, so the game and
+# the help viewer take the names from the same place.
 set(SLIDORA_LAYOUT_INCLUDE_DIR ${CMAKE_BINARY_DIR}/layout)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/InstallLayout.h.in ${SLIDORA_LAYOUT_INCLUDE_DIR}/platform/InstallLayout.h @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/InstallLayout.h.in ${SLIDORA_LAYOUT_INCLUDE_DIR}/InstallLayout.h @ONLY)
+add_library(slidora_install_layout INTERFACE)
+target_include_directories(slidora_install_layout INTERFACE ${SLIDORA_LAYOUT_INCLUDE_DIR})

@@ -48,7 +48,7 @@ public:
     std::uint32_t HelpOwner() const { return helpOwner; }
 
 private:
-    void Request(const std::string& file, std::uint32_t command, platform::HelpData data);
+    void Request(const std::string& file, std::uint32_t command, HelpData data);
 
     platform::HelpBridge& bridge_;
     std::uint32_t helpOwner = 0;

@@ -1,8 +1,8 @@
-// Centring dialogs, building their controls from design tables, and the fixed dialog window itself.
+// Building dialogs' controls from design tables, and the fixed dialog window itself.
 #include "platform/DialogChrome.h"
 
-#include "platform/Twips.h"
-#include "platform/WindowCentring.h"
+#include "platform/display/Twips.h"
+#include "platform/display/WindowCentring.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -18,11 +18,6 @@
 namespace slidora::platform {
 
 namespace {
-
-double CentreTwips(int screenTwips, int windowTwips, Centring rule) {
-    return rule == Centring::KeepHalfTwips ? CentreKeepingHalfTwips(screenTwips, windowTwips)
-                                           : CentreOnWholeTwips(screenTwips, windowTwips);
-}
 
 QWidget* ContainerFor(QWidget& window, const ControlDesign& design) {
     if (design.container == nullptr) return &window;
@@ -60,16 +55,6 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
 }
 
 }  // namespace
-
-double CentreKeepingHalfTwips(int screenTwips, int windowTwips) { return (screenTwips - windowTwips) / 2.0; }
-
-int CentreOnWholeTwips(int screenTwips, int windowTwips) { return (screenTwips - windowTwips) / 2; }
-
-QPoint CentredFramePosition(const QRect& screenPixels, QSize framePixels, Centring rule) {
-    const double top = CentreTwips(PixelsToTwips(screenPixels.height()), PixelsToTwips(framePixels.height()), rule);
-    const double left = CentreTwips(PixelsToTwips(screenPixels.width()), PixelsToTwips(framePixels.width()), rule);
-    return screenPixels.topLeft() + QPoint(TwipsToPixels(left), TwipsToPixels(top));
-}
 
 QFont MakeFont(const DesignFont& design) {
     QFont font(QString::fromLatin1(design.family));

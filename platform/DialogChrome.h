@@ -1,12 +1,11 @@
-// The game's dialogs: centring on the screen, controls built from design tables, and the fixed dialog.
+// The game's dialogs: controls built from design tables, and the fixed dialog that centres itself on the screen.
 #pragma once
+
+#include "platform/display/Centring.h"
 
 #include <QDialog>
 #include <QFont>
-#include <QPoint>
-#include <QRect>
 #include <QRgb>
-#include <QSize>
 
 #include <span>
 
@@ -15,25 +14,6 @@ class QPushButton;
 namespace slidora::platform {
 
 class WindowCentring;
-
-// --- Centring -----------------------------------------------------------
-// A dialog centres itself on the screen, Top before Left, from its outer
-// (frame) size. Sizes are in twips; the results are the frame's offsets
-// from the screen's corner, in twips.
-
-// Screens and frames measure whole pixels, so their twips are whole too.
-
-// (screen - window) / 2, halves kept: 4447.5 stands.
-double CentreKeepingHalfTwips(int screenTwips, int windowTwips);
-
-// (screen - window) halved in whole numbers, the remainder dropped (towards zero).
-int CentreOnWholeTwips(int screenTwips, int windowTwips);
-
-enum class Centring { KeepHalfTwips, WholeTwips };
-
-// The frame's top-left in pixels for a frame of framePixels centred on
-// screenPixels by the given rule.
-QPoint CentredFramePosition(const QRect& screenPixels, QSize framePixels, Centring rule);
 
 // --- Control tables -----------------------------------------------------
 // Each dialog is built from a table that reads like its design: name, kind,

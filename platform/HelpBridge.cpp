@@ -49,11 +49,12 @@ HelpBridge::HelpBridge(HelpTransport& transport)
 
 HelpBridge::~HelpBridge() = default;
 
-bool HelpBridge::WinHelpA(std::uint32_t /*owner*/, const std::string& file, std::uint32_t command, HelpData data) {
+bool HelpBridge::WinHelpA(std::uint32_t /*owner*/, const std::string& file, std::uint32_t command,
+                          help::HelpData data) {
     // Only the release of the viewer makes sense without a help file.
-    if (file.empty() && command != HELP_QUIT) return false;
+    if (file.empty() && command != help::HELP_QUIT) return false;
     const auto* bytes = std::get_if<std::string>(&data);
-    if (file.size() > kMaxHelpFileArgument || (bytes && bytes->size() > kMaxHelpDataBytes)) return false;
+    if (file.size() > help::kMaxHelpFileArgument || (bytes && bytes->size() > help::kMaxHelpDataBytes)) return false;
     transport_.Deliver({file, command, std::move(data), inputClock_->Last()});
     return true;
 }

@@ -4,7 +4,7 @@
 // The bridge also keeps the application's help file, the one setting of this
 // layer: every help request and F1 read it.
 
-#include "platform/HelpProtocol.h"
+#include "help/protocol/HelpProtocol.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,7 @@ class HelpTransport {
 public:
     virtual ~HelpTransport() = default;
     // Takes the request and returns at once, whatever becomes of it.
-    virtual void Deliver(const HelpRequest& request) = 0;
+    virtual void Deliver(const help::HelpRequest& request) = 0;
 };
 
 class HelpBridge {
@@ -40,7 +40,7 @@ public:
     // opens windows of its own and has no use for it, so it goes no further.
     // The request carries the time of the player's last key or mouse press,
     // which lets the viewer bring its window in front of the game's.
-    bool WinHelpA(std::uint32_t owner, const std::string& file, std::uint32_t command, HelpData data);
+    bool WinHelpA(std::uint32_t owner, const std::string& file, std::uint32_t command, help::HelpData data);
 
     void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
     const std::string& HelpFile() const { return helpFile_; }

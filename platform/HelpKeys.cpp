@@ -16,7 +16,7 @@ void InstallHelpContext(QWidget& window, std::int32_t contextId, HelpBridge& bri
     QObject::connect(shortcut, &QShortcut::activated, &window, [&window, contextId, &bridge] {
         // The window the key was pressed in names itself as the owner.
         const auto owner = static_cast<std::uint32_t>(window.window()->winId());
-        bridge.WinHelpA(owner, bridge.HelpFile(), HELP_CONTEXT, static_cast<std::uint32_t>(contextId));
+        bridge.WinHelpA(owner, bridge.HelpFile(), help::HELP_CONTEXT, static_cast<std::uint32_t>(contextId));
     });
 }
 

@@ -91,11 +91,11 @@ qint64 HelpViewerProcess::BytesWaiting() const {
     return bytes;
 }
 
-void HelpViewerProcess::Deliver(const HelpRequest& request) {
-    if (request.command == HELP_QUIT) return Release(request);
+void HelpViewerProcess::Deliver(const help::HelpRequest& request) {
+    if (request.command == help::HELP_QUIT) return Release(request);
     if (!ViewerRunning() && !StartViewer()) return;
     if (pending_.size() >= kMaxPending) pending_.pop_front();
-    pending_.push_back(EncodeHelpRequest(request));
+    pending_.push_back(help::EncodeHelpRequest(request));
     SendPending();
 }
 
@@ -143,11 +143,11 @@ bool HelpViewerProcess::StartViewer() {
 // The viewer takes what waits for it and the quit, and is on its way out:
 // a request after this one must not reach it. Releasing a viewer that is not
 // there starts none.
-void HelpViewerProcess::Release(const HelpRequest& quit) {
+void HelpViewerProcess::Release(const help::HelpRequest& quit) {
     if (!ViewerRunning()) return;
     QProcess* viewer = std::exchange(process_, nullptr);
     viewer->disconnect(this);
-    pending_.push_back(EncodeHelpRequest(quit));
+    pending_.push_back(help::EncodeHelpRequest(quit));
     for (const auto& frame : pending_) viewer->write(frame);
     pending_.clear();
     viewer->closeWriteChannel();

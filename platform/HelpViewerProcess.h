@@ -32,7 +32,7 @@ public:
     explicit HelpViewerProcess(HelpViewerLaunch launch = {});
     ~HelpViewerProcess() override;
 
-    void Deliver(const HelpRequest& request) override;
+    void Deliver(const help::HelpRequest& request) override;
 
     bool ViewerRunning() const;
     // The viewer's process id while it runs, else 0.
@@ -42,7 +42,7 @@ public:
 
 private:
     bool StartViewer();
-    void Release(const HelpRequest& quit);
+    void Release(const help::HelpRequest& quit);
     void SendPending();
     void Forget();
     void WarnOnce(const QString& message);

@@ -1,8 +1,7 @@
 // Works out where the help viewer, the sound output module and the help file lie, from the game's folder.
 #include "platform/InstallPaths.h"
 
-#include "platform/InstallLayout.h"
-#include "platform/SoundOutput.h"
+#include "InstallLayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,16 +52,18 @@ QString FileForGame(const QString& gameFolder, const QString& relativeDir, const
 }
 
 QString HelpViewerProgram() {
-    return FileForGame(GameFolder(), QLatin1String(layout::kPrivateDirFromGame), QStringLiteral("slidora-help"));
+    return FileForGame(GameFolder(), QLatin1String(install::kPrivateDirFromGame),
+                       QLatin1String(install::kHelpViewerName));
 }
 
 QString SoundOutputModule() {
-    return FileForGame(GameFolder(), QLatin1String(layout::kPrivateDirFromGame), QLatin1String(kSoundOutputModule));
+    return FileForGame(GameFolder(), QLatin1String(install::kPrivateDirFromGame),
+                       QLatin1String(install::kSoundOutputModuleName));
 }
 
 QString HelpFileFolder() {
     const QString file =
-        FileForGame(GameFolder(), QLatin1String(layout::kHelpDirFromGame), QStringLiteral("Slidora.HLP"));
+        FileForGame(GameFolder(), QLatin1String(install::kHelpDirFromGame), QLatin1String(install::kHelpFileName));
     return QFileInfo(file).path();
 }
 

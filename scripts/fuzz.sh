@@ -41,7 +41,7 @@ fuzzer_of() {
 }
 parser_of() {
   case $1 in
-    riff_wave) echo "platform/RiffWave.cpp" ;;
+    riff_wave) echo "platform/sound/RiffWave.cpp" ;;
     help_file) echo "help/format/HelpFile.cpp" ;;
   esac
 }

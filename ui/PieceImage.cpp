@@ -1,7 +1,7 @@
 // Drawing a piece picture and passing its mouse events on.
 #include "ui/PieceImage.h"
 
-#include "platform/Twips.h"
+#include "platform/display/Twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Building the level options dialog, and the choice of level and game in it.
 #include "ui/frmOptions.h"
 
-#include "platform/Twips.h"
+#include "platform/display/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -7,9 +7,9 @@
 #include "platform/DialogChrome.h"
 #include "platform/HelpKeys.h"
 #include "platform/Resources.h"
-#include "platform/Sound.h"
-#include "platform/Twips.h"
-#include "platform/WindowCentring.h"
+#include "platform/display/Twips.h"
+#include "platform/display/WindowCentring.h"
+#include "platform/sound/Sound.h"
 #include "ui/frmAbout.h"
 #include "ui/frmOptions.h"
 #include "ui/frmWinGame.h"
@@ -67,6 +67,15 @@ constexpr std::array<ControlDesign, 4> kLabels{{
     {"lblMoves", ControlKind::Label, nullptr, 4560, 240,  975,  375, "",       kLabelFont},
 }};
 // clang-format on
+
+// The menus as the design lists them: a menu's row has no action, and its
+// items follow it; a caption "-" is a separator.
+struct MenuDesign {
+    const char* name;
+    const char* caption;
+    int shortcut;  // a key combination; 0 for none
+    void (frmSlidora::*action)();
+};
 
 engine::MouseButton GameButton(Qt::MouseButton button) {
     switch (button) {
@@ -148,40 +157,59 @@ void frmSlidora::BuildMenus() {
     // The direction pointer belongs to the board: the menu bar, a child of
     // the window, would otherwise show it too.
     menuBar()->setCursor(Qt::ArrowCursor);
-    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QAction* fileNew =
-        mnuFile->addAction(QStringLiteral("&New Game"), QKeySequence(Qt::Key_F2), this, [this] { game_.FileNew(); });
-    fileNew->setObjectName(QStringLiteral("fileNew"));
-    mnuFile->addSeparator()->setObjectName(QStringLiteral("fileSep"));
-    QAction* fileExit = mnuFile->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
-    fileExit->setObjectName(QStringLiteral("fileExit"));
+    // clang-format off
+    static constexpr std::array<MenuDesign, 12> kMenus{{
+        // name            caption                shortcut                                   action
+        {"mnuFile",       "&File",               0,                                          nullptr},
+        {"fileNew",       "&New Game",           Qt::Key_F2,                                 &frmSlidora::fileNew_Click},
+        {"fileSep",       "-",                   0,                                          nullptr},
+        {"fileExit",      "E&xit",               0,                                          &frmSlidora::fileExit_Click},
+        {"mnuLevels",     "&Levels",             0,                                          nullptr},
+        {"levelsPrev",    "&Previous Level",     (Qt::CTRL | Qt::Key_P).toCombined(),        &frmSlidora::levelsPrev_Click},
+        {"levelsRestart", "&Restart Level",      (Qt::CTRL | Qt::Key_R).toCombined(),        &frmSlidora::levelsRestart_Click},
+        {"levelsNext",    "Next Level",          (Qt::CTRL | Qt::Key_N).toCombined(),        &frmSlidora::levelsNext_Click},
+        {"mnuHelp",       "&Help",               0,                                          nullptr},
+        {"helpHowTo",     "&How to Play  F1",    0,                                          &frmSlidora::helpHowTo_Click},
+        {"helpSep",       "-",                   0,                                          nullptr},
+        {"helpAbout",     "&About",              0,                                          &frmSlidora::helpAbout_Click},
+    }};
+    // clang-format on
+    QMenu* menu = nullptr;
+    for (const MenuDesign& design : kMenus) {
+        const QString name = QString::fromLatin1(design.name);
+        const QString caption = QString::fromUtf8(design.caption);
+        if (design.action == nullptr && caption != QLatin1String("-")) {
+            menu = menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            continue;
+        }
+        QAction* item = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+        item->setObjectName(name);
+        if (design.shortcut != 0) item->setShortcut(QKeySequence(design.shortcut));
+        if (design.action != nullptr) connect(item, &QAction::triggered, this, design.action);
+    }
+    levelsPrev_ = findChild<QAction*>(QStringLiteral("levelsPrev"));
+    levelsNext_ = findChild<QAction*>(QStringLiteral("levelsNext"));
+}
 
-    QMenu* mnuLevels = menuBar()->addMenu(QStringLiteral("&Levels"));
-    mnuLevels->setObjectName(QStringLiteral("mnuLevels"));
-    levelsPrev_ = mnuLevels->addAction(QStringLiteral("&Previous Level"), QKeySequence(Qt::CTRL | Qt::Key_P), this,
-                                       [this] { game_.LevelsPrev(); });
-    levelsPrev_->setObjectName(QStringLiteral("levelsPrev"));
-    QAction* levelsRestart = mnuLevels->addAction(QStringLiteral("&Restart Level"), QKeySequence(Qt::CTRL | Qt::Key_R),
-                                                  this, [this] { game_.LevelsRestart(); });
-    levelsRestart->setObjectName(QStringLiteral("levelsRestart"));
-    levelsNext_ = mnuLevels->addAction(QStringLiteral("Next Level"), QKeySequence(Qt::CTRL | Qt::Key_N), this,
-                                       [this] { game_.LevelsNext(); });
-    levelsNext_->setObjectName(QStringLiteral("levelsNext"));
+void frmSlidora::fileNew_Click() { game_.FileNew(); }
 
-    QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    // The F1 in the caption is only text: F1 reaches the window's own help
-    // shortcut, which the item merely imitates.
-    QAction* helpHowTo = mnuHelp->addAction(QStringLiteral("&How to Play  F1"), this, [] { platform::PostHelpKey(); });
-    helpHowTo->setObjectName(QStringLiteral("helpHowTo"));
-    mnuHelp->addSeparator()->setObjectName(QStringLiteral("helpSep"));
-    QAction* helpAbout = mnuHelp->addAction(QStringLiteral("&About"), this, [this] {
-        frmAbout dialog;
-        platform::InstallHelpContext(dialog, help::kAboutHelpId, services_.helpBridge);
-        dialog.exec();
-    });
-    helpAbout->setObjectName(QStringLiteral("helpAbout"));
+void frmSlidora::fileExit_Click() { close(); }
+
+void frmSlidora::levelsPrev_Click() { game_.LevelsPrev(); }
+
+void frmSlidora::levelsRestart_Click() { game_.LevelsRestart(); }
+
+void frmSlidora::levelsNext_Click() { game_.LevelsNext(); }
+
+// The F1 in the item's caption is only text: F1 reaches the window's own help
+// shortcut, which the item merely imitates.
+void frmSlidora::helpHowTo_Click() { platform::PostHelpKey(); }
+
+void frmSlidora::helpAbout_Click() {
+    frmAbout dialog;
+    platform::InstallHelpContext(dialog, help::kAboutHelpId, services_.helpBridge);
+    dialog.exec();
 }
 
 // The window's load event: the program's start-up.

@@ -50,6 +50,13 @@ private:
     void BuildBoard(QWidget& client);
     void BuildLabels(QWidget& client);
     void BuildMenus();
+    void fileNew_Click();
+    void fileExit_Click();
+    void levelsPrev_Click();
+    void levelsRestart_Click();
+    void levelsNext_Click();
+    void helpHowTo_Click();
+    void helpAbout_Click();
     void PiecePointer(int piece);
     void BoardPointer();
     void SetPointer(int pointerId);

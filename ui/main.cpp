@@ -1,15 +1,16 @@
 // Slidora: a sliding-block puzzle. The program is its main window: it starts
 // by loading it and ends when it closes.
 
+#include "InstallLayout.h"
 #include "engine/ModSlidora.h"
 #include "help/ContextIDs.h"
-#include "platform/DisplayPlatform.h"
-#include "platform/Fonts.h"
 #include "platform/HelpBridge.h"
-#include "platform/ProgramStart.h"
 #include "platform/Random.h"
-#include "platform/Sound.h"
-#include "platform/WindowRules.h"
+#include "platform/display/DisplayPlatform.h"
+#include "platform/display/Fonts.h"
+#include "platform/display/ProgramStart.h"
+#include "platform/display/WindowRules.h"
+#include "platform/sound/Sound.h"
 #include "ui/frmSlidora.h"
 
 #include <QApplication>
@@ -23,8 +24,8 @@ namespace {
 int RunGame(int argc, char** argv) {
     const auto app = slidora::platform::StartApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slidora"));
-    // Ties the game's windows to its desktop entry (app.slidora.Slidora.desktop).
-    QGuiApplication::setDesktopFileName(QStringLiteral("app.slidora.Slidora"));
+    // Ties the game's windows to its desktop entry (named by the application id).
+    QGuiApplication::setDesktopFileName(QLatin1String(slidora::install::kAppId));
     slidora::platform::InstallFontSubstitutions();
     slidora::platform::WindowRules::Install();
 

@@ -11,8 +11,6 @@
 namespace slidora::help {
 namespace {
 
-using platform::HelpRequest;
-
 const QString kViewerTitle = QStringLiteral("Slidora Help");
 const QString kMainWindow = QStringLiteral("main");
 
@@ -47,22 +45,21 @@ void HelpViewer::Handle(const HelpRequest& request) {
     userTime_ = request.userTime;
     const auto* number = std::get_if<std::uint32_t>(&request.data);
     const auto* bytes = std::get_if<std::string>(&request.data);
-    if (request.command == platform::HELP_QUIT) return Quit();
-    if (request.command == platform::HELP_HELPONHELP) return ShowContents(helpOnHelp_);
+    if (request.command == HELP_QUIT) return Quit();
+    if (request.command == HELP_HELPONHELP) return ShowContents(helpOnHelp_);
 
     const FileArgument file = SplitFileArgument(request.file);
-    const bool known =
-        (number && (request.command == platform::HELP_CONTEXT || request.command == platform::HELP_CONTEXTPOPUP ||
-                    request.command == platform::HELP_CONTENTS || request.command == platform::HELP_FINDER)) ||
-        (bytes && request.command == platform::HELP_COMMAND);
+    const bool known = (number && (request.command == HELP_CONTEXT || request.command == HELP_CONTEXTPOPUP ||
+                                   request.command == HELP_CONTENTS || request.command == HELP_FINDER)) ||
+                       (bytes && request.command == HELP_COMMAND);
     if (!known) return Tell(QStringLiteral("ignore command %1").arg(request.command));
     const DocumentPtr document = Load(file.path);
     if (!document) return;
     switch (request.command) {
-        case platform::HELP_CONTEXT: return ShowContext(document, file.window, *number);
-        case platform::HELP_CONTEXTPOPUP: return ShowPopup(document, *number);
-        case platform::HELP_CONTENTS: return ShowContents(document);
-        case platform::HELP_FINDER: return ShowFinder(document);
+        case HELP_CONTEXT: return ShowContext(document, file.window, *number);
+        case HELP_CONTEXTPOPUP: return ShowPopup(document, *number);
+        case HELP_CONTENTS: return ShowContents(document);
+        case HELP_FINDER: return ShowFinder(document);
         default: return RunMacros(document, std::string_view(bytes->c_str()));  // up to its first NUL
     }
 }

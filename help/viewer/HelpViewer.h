@@ -2,9 +2,9 @@
 #pragma once
 
 #include "help/format/HelpFile.h"
+#include "help/protocol/HelpProtocol.h"
 #include "help/viewer/HelpFileSource.h"
 #include "help/viewer/HelpWindows.h"
-#include "platform/HelpProtocol.h"
 
 #include <QString>
 
@@ -46,7 +46,7 @@ public:
     HelpViewer(const HelpViewer&) = delete;
     HelpViewer& operator=(const HelpViewer&) = delete;
 
-    void Handle(const platform::HelpRequest& request);
+    void Handle(const HelpRequest& request);
 
     // Called after HELP_QUIT has closed every window.
     void SetQuitAction(std::function<void()> quit) { quit_ = std::move(quit); }

@@ -45,7 +45,7 @@ void RequestReader::ReadSome() {
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (got <= 0) return Stop(End::Closed);
 
-    std::vector<platform::HelpRequest> requests;
+    std::vector<HelpRequest> requests;
     const bool sound = decoder_.Feed(QByteArray(chunk.data(), static_cast<qsizetype>(got)), requests);
     for (const auto& request : requests) take_(request);
     if (!sound) Stop(End::Damaged);

@@ -3,7 +3,7 @@
 
 // In the viewer program that is its standard input, a pipe whose other end only the game holds.
 
-#include "platform/HelpProtocol.h"
+#include "help/protocol/HelpProtocol.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@ namespace slidora::help {
 class RequestReader {
 public:
     enum class End { Closed, Damaged };
-    using Take = std::function<void(const platform::HelpRequest&)>;
+    using Take = std::function<void(const HelpRequest&)>;
     using Ended = std::function<void(End)>;
 
     // Reads fd from the event loop whenever it has bytes, never waiting for
@@ -36,7 +36,7 @@ private:
     int fd_;
     Take take_;
     Ended ended_;
-    platform::HelpRequestDecoder decoder_;
+    HelpRequestDecoder decoder_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

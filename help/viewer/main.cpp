@@ -6,13 +6,14 @@
 //
 // With --report every step is written to standard output, one line each.
 
+#include "InstallLayout.h"
+#include "help/protocol/HelpProtocol.h"
 #include "help/viewer/HelpViewer.h"
 #include "help/viewer/RequestReader.h"
-#include "platform/DisplayPlatform.h"
-#include "platform/HelpProtocol.h"
-#include "platform/ProgramStart.h"
-#include "platform/WindowRules.h"
-#include "platform/X11Frames.h"
+#include "platform/display/DisplayPlatform.h"
+#include "platform/display/ProgramStart.h"
+#include "platform/display/WindowRules.h"
+#include "platform/display/X11Frames.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -25,9 +26,9 @@
 
 namespace {
 
+using slidora::help::HelpRequest;
 using slidora::help::HelpViewer;
 using slidora::help::RequestReader;
-using slidora::platform::HelpRequest;
 
 struct Options {
     bool serve = false;
@@ -79,11 +80,11 @@ RequestReader::Ended QuitWhenRequestsEnd(const HelpViewer::Report& report) {
 
 int main(int argc, char** argv) {
     slidora::platform::KeepStandardStreamsOpen();
-    if (!slidora::platform::ChooseDisplayPlatform("slidora-help")) return EXIT_FAILURE;
+    if (!slidora::platform::ChooseDisplayPlatform(slidora::install::kHelpViewerName)) return EXIT_FAILURE;
     const auto app = slidora::platform::StartApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Slidora Help"));
     // Its windows belong to the game on the desktop (the Wayland application id).
-    QGuiApplication::setDesktopFileName(QStringLiteral("app.slidora.Slidora"));
+    QGuiApplication::setDesktopFileName(QLatin1String(slidora::install::kAppId));
     slidora::platform::WindowRules::Install();
     const Options options = ReadOptions(QApplication::arguments());
     if (!options.valid) {
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
             STDIN_FILENO, [&viewer](const HelpRequest& request) { viewer.Handle(request); },
             QuitWhenRequestsEnd(report));
     } else {
-        using namespace slidora::platform;
+        using namespace slidora::help;
         const auto command = options.context ? HELP_CONTEXT : HELP_CONTENTS;
         viewer.Handle({options.file.toLocal8Bit().toStdString(), command, options.context.value_or(0)});
     }

@@ -1,7 +1,7 @@
 // libFuzzer entry for the WAVE parser: any bytes parse to nothing or to a
 // playable format whose samples lie inside the image, whole frames only;
 // bytes after an image that parses change nothing.
-#include "platform/RiffWave.h"
+#include "platform/sound/RiffWave.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -143,6 +143,10 @@ TEST_P(HelpParserErrors, NamesTheLine) {
 
 const std::string kTopic = "@topic 1 One\n";
 
+// The limits as help/FORMAT.md promises them to a help file's author.
+constexpr std::size_t kDocumentedLineBytes = 4000;
+constexpr std::size_t kDocumentedFileBytes = 1024 * 1024;
+
 INSTANTIATE_TEST_SUITE_P(
     Table, HelpParserErrors,
     testing::Values(
@@ -186,8 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"InvalidUtf8", "@help T\n" + kTopic + "caf\xC3(\n", 3, "UTF-8"},
         Malformed{"Surrogate", "@help T\n" + kTopic + "\xED\xA0\x80\n", 3, "UTF-8"},
         Malformed{"Overlong", "@help T\n" + kTopic + "\xC0\xAF\n", 3, "UTF-8"},
-        Malformed{"LongLine", "@help T\n" + kTopic + std::string(kMaxLineBytes + 1, 'a') + "\n", 3, "longer than"},
-        Malformed{"TooLarge", std::string(kMaxFileBytes + 1, '\n'), 0, "larger than"}),
+        Malformed{"LongLine", "@help T\n" + kTopic + std::string(kDocumentedLineBytes + 1, 'a') + "\n", 3,
+                  "longer than"},
+        Malformed{"TooLarge", std::string(kDocumentedFileBytes + 1, '\n'), 0, "larger than"}),
     [](const testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
 
 // Damages the real help file in many small ways: every result must be a file

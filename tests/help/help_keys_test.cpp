@@ -19,6 +19,10 @@
 namespace slidora::platform {
 namespace {
 
+using help::HELP_CONTEXT;
+using help::HelpData;
+using help::HelpRequest;
+
 class RecordingTransport : public HelpTransport {
 public:
     void Deliver(const HelpRequest& request) override { requests.push_back(request); }

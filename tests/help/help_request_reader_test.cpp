@@ -18,7 +18,6 @@
 namespace slidora::help {
 namespace {
 
-using namespace platform;
 using End = RequestReader::End;
 
 constexpr int kPatienceMs = 5000;  // a bound for a slow shared machine, not a speed goal

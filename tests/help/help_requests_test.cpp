@@ -2,8 +2,8 @@
 // help operation, the bridge's own rules and the requests' form on the wire.
 
 #include "help/ContextIDs.h"
+#include "help/protocol/HelpProtocol.h"
 #include "platform/HelpBridge.h"
-#include "platform/HelpProtocol.h"
 #include "platform/HelpViewerProcess.h"
 
 #include <QCoreApplication>
@@ -21,8 +21,8 @@
 namespace slidora::help {
 namespace {
 
+using help::HelpRequest;
 using platform::HelpBridge;
-using platform::HelpRequest;
 using platform::HelpTransport;
 
 class RecordingTransport : public HelpTransport {
@@ -155,12 +155,11 @@ TEST_F(GameEnd, StartsNoViewerWhenHelpWasNeverOpened) {
 TEST(HelpBridgeRules, RefusesRequestsWithoutAFileOrTooLargeToCarry) {
     RecordingTransport transport;
     HelpBridge bridge(transport);
-    EXPECT_FALSE(bridge.WinHelpA(0u, "", platform::HELP_CONTEXT, 10u));
-    EXPECT_FALSE(
-        bridge.WinHelpA(0u, std::string(platform::kMaxHelpFileArgument + 1, 'a'), platform::HELP_CONTEXT, 10u));
-    EXPECT_FALSE(bridge.WinHelpA(0u, "/f", platform::HELP_COMMAND, std::string(platform::kMaxHelpDataBytes + 1, 'm')));
+    EXPECT_FALSE(bridge.WinHelpA(0u, "", help::HELP_CONTEXT, 10u));
+    EXPECT_FALSE(bridge.WinHelpA(0u, std::string(help::kMaxHelpFileArgument + 1, 'a'), help::HELP_CONTEXT, 10u));
+    EXPECT_FALSE(bridge.WinHelpA(0u, "/f", help::HELP_COMMAND, std::string(help::kMaxHelpDataBytes + 1, 'm')));
     EXPECT_TRUE(transport.requests.empty());
-    EXPECT_TRUE(bridge.WinHelpA(0u, "", platform::HELP_QUIT, std::string(5, '\0')));
+    EXPECT_TRUE(bridge.WinHelpA(0u, "", help::HELP_QUIT, std::string(5, '\0')));
     EXPECT_EQ(transport.requests.size(), 1u);
 }
 

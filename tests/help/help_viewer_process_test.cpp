@@ -25,6 +25,13 @@
 namespace slidora::platform {
 namespace {
 
+using help::EncodeHelpRequest;
+using help::HELP_COMMAND;
+using help::HELP_CONTEXT;
+using help::HELP_QUIT;
+using help::HelpRequest;
+using help::kMaxHelpDataBytes;
+
 constexpr int kPatienceMs = 20000;  // a bound for a slow shared machine, not a speed goal
 
 bool WaitUntil(const std::function<bool()>& done) {

@@ -54,7 +54,6 @@ private:
 
 namespace {
 
-using namespace platform;
 using help::Link;
 using help::LinkKind;
 

@@ -2,7 +2,7 @@
 #include "BoardChecks.h"
 
 #include "engine/Board.h"
-#include "platform/Twips.h"
+#include "platform/display/Twips.h"
 #include "ui/frmSlidora.h"
 
 #include <QRect>

@@ -9,10 +9,10 @@
 
 #include "Monkey.h"
 #include "help/ContextIDs.h"
-#include "platform/Fonts.h"
 #include "platform/HelpBridge.h"
 #include "platform/Random.h"
-#include "platform/Sound.h"
+#include "platform/display/Fonts.h"
+#include "platform/sound/Sound.h"
 #include "ui/frmSlidora.h"
 
 #include <QApplication>
@@ -49,7 +49,7 @@ Settings ReadSettings(int argc, char** argv) {
 // Help requests are counted, not sent to a viewer.
 class CountingHelpTransport : public slidora::platform::HelpTransport {
 public:
-    void Deliver(const slidora::platform::HelpRequest&) override { ++count; }
+    void Deliver(const slidora::help::HelpRequest&) override { ++count; }
     std::size_t count = 0;
 };
 

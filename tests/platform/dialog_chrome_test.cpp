@@ -2,8 +2,8 @@
 // the title-bar-only fixed window, and the keys and closes it refuses.
 #include "platform/DialogChrome.h"
 #include "platform/Random.h"
-#include "platform/Twips.h"
-#include "platform/WindowCentring.h"
+#include "platform/display/Twips.h"
+#include "platform/display/WindowCentring.h"
 #include "ui/frmAbout.h"
 #include "ui/frmOptions.h"
 #include "ui/frmWinGame.h"

@@ -1,6 +1,6 @@
 // Which window system the game picks and where it finds its files.
-#include "platform/DisplayPlatform.h"
 #include "platform/InstallPaths.h"
+#include "platform/display/DisplayPlatform.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The window rules on every platform: fixed windows keep their size, a minimised modal dialog comes back.
 
-#include "platform/WindowRules.h"
+#include "platform/display/WindowRules.h"
 
 #include <qpa/qwindowsysteminterface.h>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The check made on the sound output module before it is loaded: the module
 // as built passes, and each way a file on disk can be damaged or wrong is
 // refused, without blocking on a file that is not a regular one.
-#include "platform/ModuleFile.h"
-#include "platform/SoundModuleDigest.h"
+#include "platform/sound/ModuleFile.h"
+#include "platform/sound/SoundModuleDigest.h"
 #include "wave_analysis.h"
 
 #include <QProcess>

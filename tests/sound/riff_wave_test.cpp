@@ -2,7 +2,7 @@
 // ones, which it must refuse without reading past their end. Every image is
 // handed over in a buffer of exactly its size, so a read beyond it shows
 // under AddressSanitizer.
-#include "platform/RiffWave.h"
+#include "platform/sound/RiffWave.h"
 #include "wave_analysis.h"
 
 #include <gtest/gtest.h>

@@ -26,7 +26,7 @@
 #include "help/ContextIDs.h"
 #include "platform/HelpBridge.h"
 #include "platform/Random.h"
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "ui/frmSlidora.h"
 
 #include <QAction>
@@ -48,7 +48,7 @@ using namespace slidora;
 
 class NoHelpViewer : public platform::HelpTransport {
 public:
-    void Deliver(const platform::HelpRequest& /*request*/) override {}
+    void Deliver(const help::HelpRequest& /*request*/) override {}
 };
 
 long long WallMs() { return QDateTime::currentMSecsSinceEpoch(); }

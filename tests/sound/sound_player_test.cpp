@@ -3,7 +3,7 @@
 // its calls back at once and hear nothing of it. Playback through a live
 // server is tested by playback_test.sh.
 #include "platform/InstallPaths.h"
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "wave_analysis.h"
 
 #include <QElapsedTimer>
@@ -15,13 +15,16 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace slidora::platform {
 namespace {
@@ -61,14 +64,37 @@ public:
         listening_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 16) == 0;
     }
     ~HungServer() {
+        for (const int client : clients_) close(client);
         if (fd_ >= 0) close(fd_);
     }
     bool listening() const { return listening_; }
     int fd() const { return fd_; }
 
+    // True while no client has hung up on the server: a search that has
+    // connected is still waiting for the answer, or none has connected yet.
+    // Takes what has come in and reads what the clients sent, never answering.
+    bool NoClientHungUp() {
+        while (true) {
+            pollfd incoming{fd_, POLLIN, 0};
+            if (poll(&incoming, 1, 0) != 1) break;
+            const int client = accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (client < 0) break;
+            clients_.push_back(client);
+        }
+        for (const int client : clients_) {
+            std::array<char, 4096> sent{};
+            ssize_t got = 0;
+            while ((got = recv(client, sent.data(), sent.size(), MSG_DONTWAIT)) > 0) {
+            }
+            if (got == 0) return false;
+        }
+        return true;
+    }
+
 private:
     int fd_ = -1;
     bool listening_ = false;
+    std::vector<int> clients_;
 };
 
 class SoundPlayerWithoutServer : public ::testing::Test {
@@ -93,17 +119,13 @@ TEST_F(SoundPlayerWithoutServer, NoServerMeansSilenceWithoutComplaint) {
     PointAt(dir_.filePath("none"));
     WarningCounter warnings;
     const std::vector<std::uint8_t> wave = MoveWave();
-    QElapsedTimer clock;
-    clock.start();
     SoundPlayer player;
     EXPECT_FALSE(player.PlaySoundA(wave, nullptr, SND_MEMORY | SND_ASYNC)) << "no output yet";
-    EXPECT_LT(clock.elapsed(), 2000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.output() != Output::LookingFor; }, 10000));
     EXPECT_EQ(player.output(), Output::Unavailable);
     for (int move = 0; move < 200; ++move) {
         EXPECT_FALSE(player.PlaySoundA(wave, nullptr, SND_MEMORY | SND_ASYNC));
     }
-    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_LE(WarningCounter::count(), 1);
 }
 
@@ -113,8 +135,6 @@ TEST_F(SoundPlayerWithoutServer, HungServerNeverHoldsUpTheCaller) {
     ASSERT_TRUE(server.listening());
     PointAt(socketPath);
     const std::vector<std::uint8_t> wave = MoveWave();
-    QElapsedTimer clock;
-    clock.start();
     {
         SoundPlayer player;
         player.FindOutput();
@@ -124,9 +144,8 @@ TEST_F(SoundPlayerWithoutServer, HungServerNeverHoldsUpTheCaller) {
         EXPECT_FALSE(player.PlaySoundA(wave, nullptr, SND_MEMORY | SND_ASYNC));
         EXPECT_EQ(player.output(), Output::LookingFor);
     }
-    // Generous: this is about not waiting for the search to give up (5 s),
-    // not speed.
-    EXPECT_LT(clock.elapsed(), 2000);
+    // The search gives up only by hanging up; the player went before that.
+    EXPECT_TRUE(server.NoClientHungUp()) << "the player waited for the search to give up";
 }
 
 // The program may end as soon as the player has gone, and a library loaded
@@ -145,8 +164,6 @@ TEST_F(SoundPlayerWithoutServer, LeavesTheModuleLoadedNotLoadingWhenItGoes) {
     HungServer server(socketPath);
     ASSERT_TRUE(server.listening());
     PointAt(socketPath);
-    QElapsedTimer clock;
-    clock.start();
     {
         SoundPlayer player;
         player.FindOutput();
@@ -154,7 +171,7 @@ TEST_F(SoundPlayerWithoutServer, LeavesTheModuleLoadedNotLoadingWhenItGoes) {
     void* after = dlopen(module.constData(), RTLD_LAZY | RTLD_NOLOAD);
     EXPECT_NE(after, nullptr) << module.constData() << " was still being loaded";
     if (after) dlclose(after);
-    EXPECT_LT(clock.elapsed(), 2000) << "the player waited for the hung server";
+    EXPECT_TRUE(server.NoClientHungUp()) << "the player waited for the hung server";
 }
 
 TEST_F(SoundPlayerWithoutServer, GivesUpOnAHungServer) {

@@ -13,7 +13,7 @@
 //     --monitor SRC   the source to record for --latency
 //
 // Prints what it did on stdout, one "key: value" a line.
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

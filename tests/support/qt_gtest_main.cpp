@@ -1,6 +1,6 @@
 // main() for the GoogleTest executables that need a QApplication. Unless the
 // caller chose a platform, windows are made on Qt's offscreen platform.
-#include "platform/Fonts.h"
+#include "platform/display/Fonts.h"
 
 #include <QApplication>
 

@@ -5,7 +5,7 @@
 #include "help/ContextIDs.h"
 #include "platform/HelpBridge.h"
 #include "platform/Random.h"
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "ui/frmSlidora.h"
 
 #include <QApplication>
@@ -23,8 +23,8 @@ namespace slidora::testing {
 
 class RecordingHelpTransport : public platform::HelpTransport {
 public:
-    void Deliver(const platform::HelpRequest& request) override { requests.push_back(request); }
-    std::vector<platform::HelpRequest> requests;
+    void Deliver(const help::HelpRequest& request) override { requests.push_back(request); }
+    std::vector<help::HelpRequest> requests;
 };
 
 class MainWindowTest : public ::testing::Test {

@@ -1,6 +1,6 @@
 // Tests of the About dialog: how it opens, its keys and focus, its credit, title and colours.
 #include "platform/Resources.h"
-#include "platform/Twips.h"
+#include "platform/display/Twips.h"
 #include "ui/frmAbout.h"
 
 #include <QApplication>

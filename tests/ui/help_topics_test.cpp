@@ -15,8 +15,8 @@ protected:
     // The topics asked for since the last call, in order.
     std::vector<std::uint32_t> TopicsAsked() {
         std::vector<std::uint32_t> topics;
-        for (const platform::HelpRequest& request : helpTransport.requests) {
-            if (request.command != platform::HELP_CONTEXT) continue;
+        for (const help::HelpRequest& request : helpTransport.requests) {
+            if (request.command != help::HELP_CONTEXT) continue;
             const auto* topic = std::get_if<std::uint32_t>(&request.data);
             topics.push_back(topic ? *topic : 0xFFFFFFFFu);
         }

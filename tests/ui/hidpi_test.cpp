@@ -7,7 +7,7 @@
 
 #include "MainWindowFixture.h"
 #include "platform/Resources.h"
-#include "platform/Twips.h"
+#include "platform/display/Twips.h"
 #include "ui/PieceImage.h"
 #include "ui/frmWinGame.h"
 

@@ -3,7 +3,7 @@
 
 #include "MainWindowFixture.h"
 #include "platform/Resources.h"
-#include "platform/Twips.h"
+#include "platform/display/Twips.h"
 #include "ui/BoardLayout.h"
 
 #include <QFontInfo>
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, TheMenuBarKeepsTheArrowWhileThePointerShowsAPiece) {
 TEST_F(MainWindowTest, ExitAndTheCloseBoxBothReleaseHelp) {
     const auto quits = [this] {
         return std::count_if(helpTransport.requests.begin(), helpTransport.requests.end(),
-                             [](const auto& request) { return request.command == platform::HELP_QUIT; });
+                             [](const auto& request) { return request.command == help::HELP_QUIT; });
     };
     Action("fileExit").trigger();
     EXPECT_FALSE(window->isVisible());

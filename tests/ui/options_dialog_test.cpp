@@ -1,6 +1,6 @@
 // Tests of the Options dialog: picking a puzzle with the scroll bar or at random, its keys and colours.
 #include "platform/Random.h"
-#include "platform/Twips.h"
+#include "platform/display/Twips.h"
 #include "ui/frmOptions.h"
 
 #include <QApplication>

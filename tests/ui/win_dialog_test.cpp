@@ -1,6 +1,6 @@
 // Tests of the win dialog: the score, its buttons and keys, and its pictures.
 #include "platform/Resources.h"
-#include "platform/Twips.h"
+#include "platform/display/Twips.h"
 #include "ui/frmWinGame.h"
 
 #include <QApplication>

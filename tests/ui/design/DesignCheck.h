@@ -3,7 +3,7 @@
 
 #include "DesignTable.h"
 
-#include "platform/Twips.h"
+#include "platform/display/Twips.h"
 
 #include <QGroupBox>
 #include <QImage>

@@ -39,11 +39,9 @@ public:
     virtual std::uint64_t Underflows() const = 0;
 };
 
-// The module's one entry point, its name for dlsym, and the module's file
-// name beside the game. The caller owns the object it answers and must keep
-// the module loaded while the object lives.
+// The module's one entry point and its name for dlsym. The caller owns the
+// object it answers and must keep the module loaded while the object lives.
 using SoundOutputFactory = SoundOutput* (*)();
-inline constexpr char kSoundOutputModule[] = "libslidora_sound_output.so";
 inline constexpr char kSoundOutputFactoryName[] = "slidora_make_sound_output";
 
 }  // namespace slidora::platform

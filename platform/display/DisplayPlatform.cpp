@@ -1,5 +1,5 @@
-// Choosing the window system at start-up, and the Wayland rules each window gets as it shows.
-#include "platform/DisplayPlatform.h"
+// Choosing the window system at start-up from the platform plugins installed, and telling which one runs.
+#include "platform/display/DisplayPlatform.h"
 
 #include <qpa/qplatformintegrationplugin.h>
 #include <QByteArray>

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace slidora::platform {
+namespace slidora::help {
 
 // The help viewer commands the game knows, with their values.
 enum HelpCommand : std::uint32_t {
@@ -59,4 +59,4 @@ private:
     bool broken_ = false;
 };
 
-}  // namespace slidora::platform
+}  // namespace slidora::help

@@ -1,4 +1,4 @@
-// Which window system the game and its help viewer run on, and what their windows need under Wayland.
+// Which window system the game and its help viewer run on: chosen before Qt starts, and told afterwards.
 #pragma once
 
 #include <QString>

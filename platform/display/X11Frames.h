@@ -37,38 +37,31 @@ std::optional<QMargins> RequestX11FrameExtents(const QWidget& window, int waitMs
 // player is not typing in only with such a recent time. False off X11.
 bool ActivateX11Window(const QWidget& window, std::uint32_t userTime);
 
-// Tells whenever the window manager changes a window's frame extents, or
-// its state (maximised, full screen).
-// Install it on the application; it lives until deleted.
-class FrameExtentsWatcher : public QAbstractNativeEventFilter {
-public:
-    explicit FrameExtentsWatcher(std::function<void(quintptr window)> changed);
-    ~FrameExtentsWatcher() override;
-    FrameExtentsWatcher(const FrameExtentsWatcher&) = delete;
-    FrameExtentsWatcher& operator=(const FrameExtentsWatcher&) = delete;
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
-private:
-    std::function<void(quintptr)> changed_;
-    std::uint32_t extentsAtom_ = 0;
-    std::uint32_t stateAtom_ = 0;
+// What an X11WindowWatcher reports of one of the application's windows.
+enum class X11WindowNews {
+    // The window manager changed its frame extents or its state (maximised,
+    // full screen).
+    FrameOrState,
+    // It got the keyboard focus or a mouse press from the X server, also
+    // while a modal dialog blocks it: the toolkit hands those on to the
+    // dialog, or drops them.
+    FocusOrPress,
 };
 
-// Tells whenever one of the application's windows gets the keyboard focus
-// or a mouse press from the X server, including windows that a modal dialog
-// blocks: the toolkit hands those on to the dialog, or drops them.
-class FocusAndPressWatcher : public QAbstractNativeEventFilter {
+// Tells of one kind of news of the application's windows, by window id.
+// Lives until deleted; does nothing off X11.
+class X11WindowWatcher : public QAbstractNativeEventFilter {
 public:
-    explicit FocusAndPressWatcher(std::function<void(quintptr window)> touched);
-    ~FocusAndPressWatcher() override;
-    FocusAndPressWatcher(const FocusAndPressWatcher&) = delete;
-    FocusAndPressWatcher& operator=(const FocusAndPressWatcher&) = delete;
+    X11WindowWatcher(X11WindowNews news, std::function<void(quintptr window)> told);
+    ~X11WindowWatcher() override;
+    X11WindowWatcher(const X11WindowWatcher&) = delete;
+    X11WindowWatcher& operator=(const X11WindowWatcher&) = delete;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    std::function<void(quintptr)> touched_;
+    X11WindowNews news_;
+    std::function<void(quintptr)> told_;
 };
 
 }  // namespace slidora::platform

@@ -1,5 +1,5 @@
 // The game's and the help viewer's start: standard streams kept open, one line when no display can be opened.
-#include "platform/ProgramStart.h"
+#include "platform/display/ProgramStart.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // The game's sounds: PlaySoundA and the player that finds the desktop's sound output.
 #pragma once
 
-#include "platform/SoundOutput.h"
+#include "platform/sound/output/SoundOutput.h"
 
 #include <QObject>
 

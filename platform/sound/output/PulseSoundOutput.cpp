@@ -2,7 +2,7 @@
 // asynchronous API. The connection runs on a thread of libpulse's own (its
 // threaded mainloop); the game's threads take that loop's lock only for the
 // moment it takes to hand a sound over, and never wait for the server there.
-#include "platform/SoundOutput.h"
+#include "platform/sound/output/SoundOutput.h"
 
 #include <pulse/channelmap.h>
 #include <pulse/context.h>

@@ -1,7 +1,7 @@
 // Build tool: writes the header that tells the game the digest of the sound output module it was built with.
 //
 //   slidora_module_digest MODULE HEADER
-#include "platform/ModuleFile.h"
+#include "platform/sound/ModuleFile.h"
 
 #include <cstdio>
 #include <fstream>

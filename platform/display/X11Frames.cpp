@@ -1,5 +1,5 @@
 // Frame extents and window activation through the X server, on the connection Qt has opened.
-#include "platform/X11Frames.h"
+#include "platform/display/X11Frames.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace slidora::platform {
 namespace {
@@ -24,11 +25,42 @@ xcb_connection_t* Connection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name) {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+// The atoms the game uses, interned once for the program's X server: they
+// keep their numbers for as long as the server runs.
+struct Atoms {
+    xcb_atom_t supported;
+    xcb_atom_t frameExtents;
+    xcb_atom_t requestFrameExtents;
+    xcb_atom_t wmState;
+    xcb_atom_t fullScreen;
+    xcb_atom_t maximizedVert;
+    xcb_atom_t maximizedHorz;
+    xcb_atom_t userTime;
+    xcb_atom_t activeWindow;
+};
+
+Atoms InternAtoms(xcb_connection_t* connection) {
+    constexpr std::array<std::string_view, 9> kNames = {
+        "_NET_SUPPORTED",           "_NET_FRAME_EXTENTS",           "_NET_REQUEST_FRAME_EXTENTS",   "_NET_WM_STATE",
+        "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_USER_TIME",
+        "_NET_ACTIVE_WINDOW"};
+    // All the requests first, then the replies: one round trip to the server.
+    std::array<xcb_intern_atom_cookie_t, kNames.size()> cookies{};
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(kNames[i].size()), kNames[i].data());
+    std::array<xcb_atom_t, kNames.size()> atoms{};
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
+        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8]};
+}
+
+// A program talks to one X server, through the connection Qt opened.
+const Atoms& KnownAtoms(xcb_connection_t* connection) {
+    static const Atoms atoms = InternAtoms(connection);
+    return atoms;
 }
 
 xcb_window_t Root(xcb_connection_t* connection) {
@@ -47,7 +79,7 @@ PropertyReply Cardinals(xcb_connection_t* connection, xcb_window_t window, xcb_a
 bool Supports(xcb_connection_t* connection, xcb_atom_t request) {
     constexpr std::uint32_t kMaxAtoms = 1024;
     const PropertyReply reply =
-        Cardinals(connection, Root(connection), Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, kMaxAtoms);
+        Cardinals(connection, Root(connection), KnownAtoms(connection).supported, XCB_ATOM_ATOM, kMaxAtoms);
     if (!reply || reply->format != 32) return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / 4;
@@ -56,7 +88,7 @@ bool Supports(xcb_connection_t* connection, xcb_atom_t request) {
 
 std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t window) {
     const PropertyReply reply =
-        Cardinals(connection, window, Atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+        Cardinals(connection, window, KnownAtoms(connection).frameExtents, XCB_ATOM_CARDINAL, 4);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) return std::nullopt;
     const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     // left, right, top, bottom
@@ -83,6 +115,28 @@ std::uint8_t EventType(const xcb_generic_event_t& event) {
     return event.response_type & ~kSentBit;
 }
 
+// What an event from the X server tells of which window, if anything a
+// watcher reports.
+std::optional<std::pair<X11WindowNews, xcb_window_t>> News(const xcb_generic_event_t& event) {
+    switch (EventType(event)) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            const Atoms& atoms = KnownAtoms(Connection());
+            if (notify.atom != atoms.frameExtents && notify.atom != atoms.wmState) return std::nullopt;
+            return std::pair{X11WindowNews::FrameOrState, notify.window};
+        }
+        case XCB_FOCUS_IN: {
+            const auto& focus = reinterpret_cast<const xcb_focus_in_event_t&>(event);
+            if (focus.detail == XCB_NOTIFY_DETAIL_POINTER) return std::nullopt;
+            return std::pair{X11WindowNews::FocusOrPress, focus.event};
+        }
+        case XCB_BUTTON_PRESS:
+            return std::pair{X11WindowNews::FocusOrPress,
+                             reinterpret_cast<const xcb_button_press_event_t&>(event).event};
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 bool RunsOnX11() { return Connection() != nullptr; }
@@ -97,12 +151,11 @@ bool X11HeldSized(const QWidget& window) {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) return false;
     constexpr std::uint32_t kMaxStates = 32;
-    const PropertyReply reply = Cardinals(connection, static_cast<xcb_window_t>(window.winId()),
-                                          Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, kMaxStates);
+    const Atoms& atoms = KnownAtoms(connection);
+    const PropertyReply reply =
+        Cardinals(connection, static_cast<xcb_window_t>(window.winId()), atoms.wmState, XCB_ATOM_ATOM, kMaxStates);
     if (!reply || reply->format != 32) return false;
-    const std::array<xcb_atom_t, 3> sized = {Atom(connection, "_NET_WM_STATE_FULLSCREEN"),
-                                             Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
-                                             Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+    const std::array<xcb_atom_t, 3> sized = {atoms.fullScreen, atoms.maximizedVert, atoms.maximizedHorz};
     const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / 4;
     return std::find_first_of(states, states + count, sized.begin(), sized.end()) != states + count;
@@ -111,7 +164,7 @@ bool X11HeldSized(const QWidget& window) {
 std::optional<QMargins> RequestX11FrameExtents(const QWidget& window, int waitMs) {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr) return std::nullopt;
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t request = KnownAtoms(connection).requestFrameExtents;
     if (!Supports(connection, request)) return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
     SendToRoot(connection, id, request, {});
@@ -130,53 +183,28 @@ bool ActivateX11Window(const QWidget& window, std::uint32_t userTime) {
     const auto id = static_cast<xcb_window_t>(window.winId());
     // The window's own last input time is the player's request too: a window
     // manager compares it with that of the window that has the focus.
-    const xcb_atom_t userTimeAtom = Atom(connection, "_NET_WM_USER_TIME");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, userTimeAtom, XCB_ATOM_CARDINAL, 32, 1, &userTime);
-    SendToRoot(connection, id, Atom(connection, "_NET_ACTIVE_WINDOW"), {kFromApplication, userTime, 0, 0, 0});
+    const Atoms& atoms = KnownAtoms(connection);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms.userTime, XCB_ATOM_CARDINAL, 32, 1, &userTime);
+    SendToRoot(connection, id, atoms.activeWindow, {kFromApplication, userTime, 0, 0, 0});
     return true;
 }
 
-FrameExtentsWatcher::FrameExtentsWatcher(std::function<void(quintptr)> changed) : changed_(std::move(changed)) {
+X11WindowWatcher::X11WindowWatcher(X11WindowNews news, std::function<void(quintptr)> told)
+    : news_(news), told_(std::move(told)) {
     if (xcb_connection_t* connection = Connection()) {
-        extentsAtom_ = Atom(connection, "_NET_FRAME_EXTENTS");
-        stateAtom_ = Atom(connection, "_NET_WM_STATE");
+        KnownAtoms(connection);  // now, rather than on the first event
         qApp->installNativeEventFilter(this);
     }
 }
 
-FrameExtentsWatcher::~FrameExtentsWatcher() {
+X11WindowWatcher::~X11WindowWatcher() {
     if (qApp != nullptr) qApp->removeNativeEventFilter(this);
 }
 
-bool FrameExtentsWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) {
+bool X11WindowWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) {
     if (eventType != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if (EventType(*event) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-    if (notify->atom == extentsAtom_ || notify->atom == stateAtom_) changed_(notify->window);
-    return false;
-}
-
-FocusAndPressWatcher::FocusAndPressWatcher(std::function<void(quintptr)> touched) : touched_(std::move(touched)) {
-    if (Connection() != nullptr) qApp->installNativeEventFilter(this);
-}
-
-FocusAndPressWatcher::~FocusAndPressWatcher() {
-    if (qApp != nullptr) qApp->removeNativeEventFilter(this);
-}
-
-bool FocusAndPressWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) {
-    if (eventType != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    switch (EventType(*event)) {
-        case XCB_FOCUS_IN: {
-            const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-            if (focus->detail != XCB_NOTIFY_DETAIL_POINTER) touched_(focus->event);
-            break;
-        }
-        case XCB_BUTTON_PRESS: touched_(reinterpret_cast<const xcb_button_press_event_t*>(event)->event); break;
-        default: break;
-    }
+    if (const auto told = News(*static_cast<const xcb_generic_event_t*>(message)); told && told->first == news_)
+        told_(told->second);
     return false;
 }
 

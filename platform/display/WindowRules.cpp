@@ -1,7 +1,8 @@
 // Undoing what a window manager or compositor may do to the game's windows: sizes, hidden dialogs, placement.
-#include "platform/WindowRules.h"
+#include "platform/display/WindowRules.h"
 
-#include "platform/X11Frames.h"
+#include "platform/display/DisplayPlatform.h"
+#include "platform/display/X11Frames.h"
 
 #include <qpa/qplatformwindow.h>
 #include <QApplication>
@@ -19,10 +20,6 @@ bool IsDialog(const QWidget& window) { return window.windowType() == Qt::Dialog;
 bool IsMainKind(const QWidget& window) { return window.windowType() == Qt::Window; }
 
 bool HasFixedSize(const QWidget& window) { return window.minimumSize() == window.maximumSize(); }
-
-bool RunsOnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
-constexpr Qt::WindowStates kSizeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // Unmaps the window's surface and maps it again, without hiding the widget:
 // hiding a dialog would end its exec(). A Wayland client cannot take a
@@ -58,7 +55,7 @@ WindowRules::WindowRules(bool nativeWayland, QObject* parent) : QObject(parent),
         }
     });
     if (RunsOnX11()) {
-        blockedWatcher_ = std::make_unique<FocusAndPressWatcher>([this](quintptr id) {
+        blockedWatcher_ = std::make_unique<X11WindowWatcher>(X11WindowNews::FocusOrPress, [this](quintptr id) {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 if (window->testAttribute(Qt::WA_WState_Created) && window->winId() == id) {
                     // After the toolkit has had the event: it may open or close windows.

@@ -1,7 +1,7 @@
 // Centring a top-level window on its screen by its frame, whenever the window manager makes the frame known.
 #pragma once
 
-#include "platform/DialogChrome.h"
+#include "platform/display/Centring.h"
 
 #include <QMargins>
 #include <QObject>
@@ -16,12 +16,7 @@ class QWidget;
 
 namespace slidora::platform {
 
-class FrameExtentsWatcher;
-
-// Where a frame of framePixels goes: centred on the screen by the rule, but
-// never with its top-left corner outside the available area, so that a
-// window larger than the screen keeps its title bar and menu bar in reach.
-QPoint PlaceFrame(const QRect& screen, const QRect& available, QSize framePixels, Centring rule);
+class X11WindowWatcher;
 
 // Centres a top-level window on its screen by its outer (frame) size. On X11
 // the window manager is asked for the frame before the window is mapped, so
@@ -49,7 +44,7 @@ private:
 
     QWidget& window_;
     Centring rule_;
-    std::unique_ptr<FrameExtentsWatcher> watcher_;
+    std::unique_ptr<X11WindowWatcher> watcher_;
     bool following_ = false;
     bool movePending_ = false;   // placed, and the window system has not shown it there yet
     bool returning_ = false;     // held maximised or full screen since it was last centred

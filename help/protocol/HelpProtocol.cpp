@@ -1,12 +1,12 @@
 // Encoding help requests as frames for the pipe, and decoding them again on the viewer's side.
-#include "platform/HelpProtocol.h"
+#include "help/protocol/HelpProtocol.h"
 
 #include <QDataStream>
 #include <QIODevice>
 
 #include <optional>
 
-namespace slidora::platform {
+namespace slidora::help {
 namespace {
 
 constexpr quint32 kMagic = 0x534C4850;  // "SLHP"
@@ -95,4 +95,4 @@ bool HelpRequestDecoder::Break() {
     return false;
 }
 
-}  // namespace slidora::platform
+}  // namespace slidora::help

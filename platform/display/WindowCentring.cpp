@@ -1,7 +1,8 @@
 // Centring a window at once by what is known of its frame, and again whenever its frame turns out different.
-#include "platform/WindowCentring.h"
+#include "platform/display/WindowCentring.h"
 
-#include "platform/X11Frames.h"
+#include "platform/display/WindowRules.h"
+#include "platform/display/X11Frames.h"
 
 #include <QEvent>
 #include <QScreen>
@@ -25,11 +26,6 @@ QMargins ToWindowPixels(const QMargins& device, qreal ratio) {
 
 }  // namespace
 
-QPoint PlaceFrame(const QRect& screen, const QRect& available, QSize framePixels, Centring rule) {
-    const QPoint centred = CentredFramePosition(screen, framePixels, rule);
-    return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
-}
-
 WindowCentring::WindowCentring(QWidget& window, Centring rule) : QObject(&window), window_(window), rule_(rule) {
     window_.installEventFilter(this);
 }
@@ -40,7 +36,7 @@ void WindowCentring::Start() {
     following_ = true;
     asked_.clear();
     if (!watcher_) {
-        watcher_ = std::make_unique<FrameExtentsWatcher>([this](quintptr id) {
+        watcher_ = std::make_unique<X11WindowWatcher>(X11WindowNews::FrameOrState, [this](quintptr id) {
             if (window_.testAttribute(Qt::WA_WState_Created) && id == window_.winId()) OnFrameChanged();
         });
     }
@@ -87,9 +83,7 @@ void WindowCentring::CentreNow() {
 // window is back, it is centred again. The toolkit drops the state as soon as
 // it is asked to, before the window manager has let the window go: the
 // window manager's own word on the state counts too.
-bool WindowCentring::Held() const {
-    return (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || X11HeldSized(window_);
-}
+bool WindowCentring::Held() const { return (window_.windowState() & kSizeStates) || X11HeldSized(window_); }
 
 bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &window_ || !following_) return false;

@@ -1,10 +1,10 @@
 // Plays WAVE images through the sound output module, which a worker thread finds and loads.
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 
 #include "platform/InstallPaths.h"
-#include "platform/ModuleFile.h"
-#include "platform/RiffWave.h"
-#include "platform/SoundModuleDigest.h"
+#include "platform/sound/ModuleFile.h"
+#include "platform/sound/RiffWave.h"
+#include "platform/sound/SoundModuleDigest.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 // Registers the stand-ins for the fonts the windows were designed with.
-#include "platform/Fonts.h"
+#include "platform/display/Fonts.h"
 
 #include <QFont>
 

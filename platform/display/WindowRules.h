@@ -10,7 +10,11 @@ class QWidget;
 
 namespace slidora::platform {
 
-class FocusAndPressWatcher;
+class X11WindowWatcher;
+
+// The states that give a window another size than its own: a fixed-size
+// window in one of them is put back.
+inline constexpr Qt::WindowStates kSizeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // One set of rules for X11 and Wayland, watching every window of the
 // application. Window managers and compositors offer minimise, maximise and
@@ -55,7 +59,7 @@ private:
     QPointer<QWidget> mainWindow_;
     // On X11 the toolkit keeps a blocked window's activation and presses
     // to itself: they are watched at the source.
-    std::unique_ptr<FocusAndPressWatcher> blockedWatcher_;
+    std::unique_ptr<X11WindowWatcher> blockedWatcher_;
 };
 
 }  // namespace slidora::platform

@@ -1,5 +1,5 @@
 // Checks a shared object's ELF header and segments against its file size before the program loads it.
-#include "platform/ModuleFile.h"
+#include "platform/sound/ModuleFile.h"
 
 #include <QCryptographicHash>
 

@@ -1,5 +1,5 @@
 // Parsing a RIFF WAVE image: its chunks and PCM format, never reading past the image.
-#include "platform/RiffWave.h"
+#include "platform/sound/RiffWave.h"
 
 #include <string_view>
 
