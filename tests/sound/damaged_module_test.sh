@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # Writes the damaged images into $work/<case>/ with the module's name.
-python3 - "$module" "$work" <<'PY'
+python3 - "$module" "$work" <<'PY' || { echo "FAILED: could not write the damaged modules"; exit 1; }
 import os, random, struct, sys
 module, work = sys.argv[1], sys.argv[2]
 image = bytearray(open(module, "rb").read())
@@ -47,7 +47,6 @@ for name, data in cases.items():
     os.makedirs(os.path.join(work, name))
     open(os.path.join(work, name, os.path.basename(module)), "wb").write(data)
 PY
-[ $? -eq 0 ] || { echo "FAILED: could not write the damaged modules"; exit 1; }
 
 for dir in "$work"/*/; do
   name=$(basename "$dir")

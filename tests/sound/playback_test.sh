@@ -64,8 +64,7 @@ start_probe() {
 }
 # Waits up to 10 s for the background probe to have made N plays.
 await_plays() {
-    local i
-    for i in $(seq 200); do
+    for _ in $(seq 200); do
         [ "$(grep -c '^play:' "$work/out")" -ge "$1" ] && return 0
         sleep 0.05
     done
@@ -125,6 +124,8 @@ no_server() {
     check "the probe ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
     check "no output was found" grep -q "^output: unavailable" "$work/out"
     check "all 100 plays came back false" [ "$(plays false)" -eq 100 ]
+    # $(NF-1) is a play's time in microseconds, awk's field, not the shell's.
+    # shellcheck disable=SC2016
     check "no play took over 50 ms" awk '/^play:/ && $(NF-1) > 50000 { exit 1 }' "$work/out"
     check "at most one line on stderr ($(wc -l <"$work/err"))" [ "$(wc -l <"$work/err")" -le 1 ]
 }
@@ -138,8 +139,7 @@ s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 s.bind(sys.argv[1]); s.listen(64)
 time.sleep(600)' "$socket" &
     HUNG_PID=$!
-    local i
-    for i in $(seq 100); do [ -S "$socket" ] && break; sleep 0.05; done
+    for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.05; done
     [ -S "$socket" ] || { echo "SKIP: could not make the hung server's socket"; exit 77; }
     export PULSE_SERVER="unix:$socket" HOME="$work" XDG_RUNTIME_DIR="$work"
     # Moves right away, then the end of the program while the search for an
@@ -212,6 +212,8 @@ server_freezes() {
     kill -CONT "$PULSE_PID"
     check "the probe ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
     check "three plays were made" [ "$(grep -c '^play:' "$work/out")" -eq 3 ]
+    # $(NF-1) is a play's time in microseconds, awk's field, not the shell's.
+    # shellcheck disable=SC2016
     check "no play took over 50 ms" awk '/^play:/ && $(NF-1) > 50000 { exit 1 }' "$work/out"
     check "the program ended at once (ran $ran_ms ms for 1.4 s of steps)" [ "$ran_ms" -lt 4000 ]
     check "at most one line on stderr ($(wc -l <"$work/err"))" [ "$(wc -l <"$work/err")" -le 1 ]

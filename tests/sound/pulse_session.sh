@@ -18,6 +18,7 @@
 #                                and counts failures in $failures
 #   between V LO HI, now_ms      small helpers of the test scripts
 # Everything the server and its clients write goes under DIR.
+# shellcheck shell=bash
 
 PULSE_SINK_NAME=slidora_test
 SOUND_SERVER_PIDS=()
@@ -35,8 +36,8 @@ sound_stack_installed() {
 
 # Waits up to 10 s for the server to answer and to have the sink.
 sound_server_await() {
-    local i pid
-    for i in $(seq 100); do
+    local pid
+    for _ in $(seq 100); do
         pactl list short sinks 2>/dev/null | grep -q "$PULSE_SINK_NAME" && return 0
         for pid in "${SOUND_SERVER_PIDS[@]}"; do kill -0 "$pid" 2>/dev/null || return 1; done
         sleep 0.1
@@ -47,7 +48,6 @@ sound_server_await() {
 sound_server_start() {
     local stack=$1 dir=$2
     sound_stack_installed "$stack" || return 1
-    SOUND_STACK=$stack SOUND_DIR=$dir
     mkdir -p "$dir/run" "$dir/home"
     chmod 700 "$dir/run"
     export XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config"
@@ -95,16 +95,14 @@ CONF
         rm -f "$dir/run/bus"
         dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >>"$dir/dbus.log" 2>&1 &
         SOUND_BUS_PID=$!
-        local i
-        for i in $(seq 50); do [ -S "$dir/run/bus" ] && break; sleep 0.05; done
+        for _ in $(seq 50); do [ -S "$dir/run/bus" ] && break; sleep 0.05; done
     fi
     rm -f "$dir/run/pipewire-0"  # a stale one would pass for the new server's
     pipewire >>"$dir/pipewire.log" 2>&1 &
     SOUND_SERVER_PIDS+=($!)
     # WirePlumber gives up at once when PipeWire is not listening yet, and
     # without it no stream is ever linked to the sink.
-    local i
-    for i in $(seq 100); do [ -S "$dir/run/pipewire-0" ] && break; sleep 0.05; done
+    for _ in $(seq 100); do [ -S "$dir/run/pipewire-0" ] && break; sleep 0.05; done
     wireplumber >>"$dir/wireplumber.log" 2>&1 &
     SOUND_SERVER_PIDS+=($!)
     pipewire-pulse >>"$dir/pipewire-pulse.log" 2>&1 &
@@ -135,6 +133,9 @@ pulse_start() {
 
 pulse_stop() {
     sound_server_stop all
+    # PULSE_PID is for the scripts that source this file (they signal the
+    # server by it), which a check of this file alone cannot see.
+    # shellcheck disable=SC2034
     PULSE_PID=
 }
 
@@ -144,17 +145,19 @@ pulse_stop() {
 record_start() {
     RECORD_FILE=$1
     : >"$RECORD_FILE"
-    local started=$(date +%s%3N)
+    local started
+    started=$(date +%s%3N)
     parec --latency-msec=20 -d "$PULSE_SINK_NAME.monitor" --rate=44100 --channels=1 \
         --format=s16le --raw >"$RECORD_FILE" 2>/dev/null &
     RECORD_PID=$!
     # parec takes a second or so to start streaming; on a busy machine
     # PipeWire's session manager may take several to link it to the sink.
-    local i
     RECORD_T0_MS=
-    for i in $(seq 400); do
+    for _ in $(seq 400); do
         if [ -z "$RECORD_T0_MS" ] && [ "$(stat -c %s "$RECORD_FILE")" -gt 0 ]; then
-            local bytes=$(stat -c %s "$RECORD_FILE") now=$(date +%s%3N)
+            local bytes now
+            bytes=$(stat -c %s "$RECORD_FILE")
+            now=$(date +%s%3N)
             RECORD_T0_MS=$((now - bytes / 88))
         fi
         if [ -n "$RECORD_T0_MS" ] && [ $(($(date +%s%3N) - started)) -ge 2000 ]; then return 0; fi

@@ -62,8 +62,7 @@ start_probe() {
     probe_pid=$!
 }
 end_probe() {
-    local i
-    for i in $(seq 1200); do kill -0 "$probe_pid" 2>/dev/null || break; sleep 0.05; done
+    for _ in $(seq 1200); do kill -0 "$probe_pid" 2>/dev/null || break; sleep 0.05; done
     probe_end_ms=$(now_ms)
     kill "$probe_pid" 2>/dev/null
     wait "$probe_pid"
@@ -75,8 +74,7 @@ end_probe() {
 # Waits, up to 20 s, until the probe has made COUNT moves: a slow start (a
 # sanitizer build on a loaded machine) must not shorten what is listened to.
 wait_for_moves() {
-    local i
-    for i in $(seq 400); do
+    for _ in $(seq 400); do
         [ "$(events move | wc -l)" -ge "$1" ] && return 0
         kill -0 "$probe_pid" 2>/dev/null || return 0
         sleep 0.05
@@ -99,6 +97,10 @@ spans_of() {
     awk '{ printf "  heard: %s-%s s, peak %s\n", $1, $2, $3 }' "$work/spans" | head -n 12
     [ "$(wc -l <"$work/spans")" -le 12 ] || echo "  heard: ... $(wc -l <"$work/spans") sounds in all"
 }
+# A sound heard whole: its length D in [D_LO, D_HI] and its peak P in [P_LO, P_HI].
+heard_whole() {  # heard_whole D D_LO D_HI P P_LO P_HI
+    between "$1" "$2" "$3" && between "$4" "$5" "$6"
+}
 # The first span starting within [T - 0.15, T + 0.3]: "start end peak". The
 # times are lined up on the first move, whose own delay may be longer than
 # another's by a block or two of the server's.
@@ -115,19 +117,26 @@ scene() {
     check "the output was ready" [ "$(value output)" = ready ]
     spans_of rec.raw 0.05
     # Event times on the recording's clock, lined up on the first move.
-    local first_move first_span offset
+    local first_move first_span
     first_move=$(events move | head -n 1)
     first_span=$(awk 'NR == 1 { print $1 }' "$work/spans")
-    [ -n "$first_move" ] && [ -n "$first_span" ] || { echo "FAIL: no move was heard"; exit 1; }
+    if [ -z "$first_move" ] || [ -z "$first_span" ]; then
+        echo "FAIL: no move was heard"
+        exit 1
+    fi
     # Seconds on the recording of an event, from its wall clock.
     at() { awk -v e="$(($1 - first_move))" -v s="$first_span" 'BEGIN { printf "%.3f", s + e / 1000 }'; }
     local -a move cut win
     read -r -a move < <(span_near "$(at "$first_move")")
-    local d=$(awk -v a="${move[0]:-0}" -v b="${move[1]:-0}" 'BEGIN { print b - a }')
+    local d
+    d=$(awk -v a="${move[0]:-0}" -v b="${move[1]:-0}" 'BEGIN { print b - a }')
     check "an accepted move is one move sound, whole ($d s, peak ${move[2]:-?})" \
-        eval 'between "$d" "$shortest_move" 0.31 && between "${move[2]:-0}" 0.1 0.3'
+        heard_whole "$d" "$shortest_move" 0.31 "${move[2]:-0}" 0.1 0.3
 
-    local refused=$(at "$(events refused)")
+    local refused
+    refused=$(at "$(events refused)")
+    # $1 is the span's start, awk's own field, not the shell's.
+    # shellcheck disable=SC2016
     check "the refused press is silent" \
         awk -v t="$refused" '$1 >= t - 0.05 && $1 <= t + 1.0 { exit 1 }' "$work/spans"
 
@@ -139,13 +148,14 @@ scene() {
     local alone both
     alone=$(rms rec.raw "$(awk -v s="${cut[0]:-0}" 'BEGIN { print s + 0.02 }')" 0.06)
     both=$(rms rec.raw "$(awk -v s="${cut[0]:-0}" 'BEGIN { print s + 0.14 }')" 0.06)
-    local ratio=$(awk -v a="$alone" -v b="$both" 'BEGIN { if (a > 0) print b / a; else print 0 }')
+    local ratio
+    ratio=$(awk -v a="$alone" -v b="$both" 'BEGIN { if (a > 0) print b / a; else print 0 }')
     check "the second move cut the first off (level after/before the second: $ratio)" between "$ratio" 0.75 1.2
 
     read -r -a win < <(span_near "$(at "$(events win)")")
     d=$(awk -v a="${win[0]:-0}" -v b="${win[1]:-0}" 'BEGIN { print b - a }')
     check "the winning click is the applause, whole ($d s, peak ${win[2]:-?})" \
-        eval 'between "$d" 1.95 2.15 && between "${win[2]:-0}" 0.8 1.0'
+        heard_whole "$d" 1.95 2.15 "${win[2]:-0}" 0.8 1.0
 }
 
 moves() {
@@ -190,7 +200,8 @@ moves() {
 heard_again_within_5s() {
     local back=$1 rec=$2
     spans_of "$rec" 0.05
-    local first=$(awk 'NR == 1 { print $1 }' "$work/spans")
+    local first
+    first=$(awk 'NR == 1 { print $1 }' "$work/spans")
     [ -n "$first" ] || { check "sound came back" false; return; }
     local heard=$((RECORD_T0_MS + $(awk -v s="$first" 'BEGIN { printf "%d", s * 1000 }')))
     check "sound came back $((heard - back)) ms after the server" [ $((heard - back)) -le 5000 ]
