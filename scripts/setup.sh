@@ -22,8 +22,8 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   # libFuzzer, the sanitizer runtimes, coverage for the fuzz script; X11 headers for the start-up probe
   clang libclang-rt-14-dev llvm-14 libx11-dev
-  # the format check of the sources
-  clang-format-14
+  # the format check of the sources and the shell scripts
+  clang-format-14 shellcheck
   # sound: a private sound server for the playback tests
   pulseaudio pulseaudio-utils sox pipewire wireplumber pipewire-pulse
   # real windows, a window manager, screenshots and accessibility for end-to-end tests
