@@ -77,13 +77,17 @@ QJsonObject BoardJson() {
         fields.insert(QString::number(scale), BoxJson(BoxOfIndex(drawn, *green)));
     }
     const art::IndexedImage natural = art::DrawBoard(1);
+    const int middle = natural.height / 2;
+    int edgeWidth = 0;
+    while (natural.At(edgeWidth, middle) == natural.At(0, middle)) ++edgeWidth;
     const QPoint gridCorner(TwipsToPixels(layout::kGridLeft), TwipsToPixels(layout::kGridTop));
     return {
         {"element", BoxJson(element)},
         {"picture", BoxJson(picture)},
         {"border", picture.x() - element.x()},
         // The picture's own first column and row: its outer edge.
-        {"edge_colour", ColourJson(natural.ColourAt(0, natural.height / 2))},
+        {"edge_colour", ColourJson(natural.ColourAt(0, middle))},
+        {"edge_width", edgeWidth},
         {"field_colour", ColourJson(art::kFieldGreen)},
         {"field_at_scale", fields},
         {"cell_pitch", TwipsToPixels(layout::kCellPitch)},

@@ -21,6 +21,14 @@ def programs_dir(argv, *programs):
     return folder
 
 
+def expected_offset(screen, size, rule):
+    """Where a frame of size lands on a screen of that size, by the window's rule:
+    "half" windows (the main window, level options, win) keep half twips, an
+    odd pixel left over rounded up; "whole" ones (About) drop them, rounded down."""
+    spare = screen - size
+    return (spare + 1) // 2 if rule == "half" else spare // 2
+
+
 def children_named(pid, name):
     """Ids of the running child processes of pid whose command name is name."""
     found = []
@@ -77,6 +85,33 @@ class Game:
         """Keys to the game's window, made active first."""
         self.x11.press(self.window, *keys)
 
+    def menu(self, menu_key, item_key):
+        """Opens a menu of the game's window with its key (e.g. "alt+h") and, once
+        the menu shows, chooses an item by its key (e.g. "a")."""
+        before = set(self.x11.search(""))
+        self.press(menu_key)
+        wait_for(f"the menu of {menu_key} to show", lambda: set(self.x11.search("")) - before, ignore=(X11Error,))
+        self.x11.key(item_key)
+
+    def wait_centred(self, window, rule, name, tolerance=0, timeout=10.0):
+        """Waits until the window's frame stands where its rule centres it, within
+        tolerance pixels each way; returns the error (dx, dy) it settled at."""
+
+        def centred():
+            error = self.centring_error(window, rule)
+            if max(abs(error[0]), abs(error[1])) <= tolerance:
+                return [error]  # truthy even for an error of (0, 0)
+            return Unmet(f"frame {self.x11.frame(window)} off by {error}")
+
+        return wait_for(f"{name}'s frame centred by its rule", centred, timeout, ignore=(X11Error,))[0]
+
+    def centring_error(self, window, rule):
+        """(dx, dy): how far the window's frame stands from where its rule centres it."""
+        frame = self.x11.frame(window)
+        width, height = self.x11.screen_size()
+        return (frame.x - expected_offset(width, frame.width, rule),
+                frame.y - expected_offset(height, frame.height, rule))
+
     # --- The board on screen ---------------------------------------------------
 
     def board(self, timeout=10.0):
@@ -84,14 +119,8 @@ class Game:
         settling into place); returns the screen pixel of board picture pixel
         (0, 0). The field's colour is the anchor."""
         field = self.geometry.field(self.scale)
-
-        def whole_field():
-            box = self.x11.screenshot().colour_box(self.geometry.field_colour)
-            if box is not None and (box.width, box.height) == (field.width, field.height):
-                return box
-            return Unmet(f"field colour box {box}, {field.width} x {field.height} wanted")
-
-        box = wait_for("the whole board field on screen", whole_field, timeout, interval=0.2, ignore=(X11Error,))
+        box = self.wait_colour_box("the whole board field on screen", self.geometry.field_colour,
+                                   (field.width, field.height), timeout)
         self.origin = (box.x - field.x, box.y - field.y)
         return self.origin
 
@@ -122,6 +151,18 @@ class Game:
 
         return wait_for(what, holds, timeout, interval=0.2, ignore=(X11Error,))
 
+    def wait_colour_box(self, what, colour, size, timeout=10.0):
+        """Waits until the pixels of colour on screen span exactly size (width,
+        height); returns their Box."""
+
+        def spans():
+            box = self.x11.screenshot().colour_box(colour)
+            if box is not None and (box.width, box.height) == tuple(size):
+                return box
+            return Unmet(f"colour {colour} spans {box}, {size[0]} x {size[1]} wanted")
+
+        return wait_for(what, spans, timeout, interval=0.2, ignore=(X11Error,))
+
     # --- Pieces ------------------------------------------------------------------
 
     def set_puzzle(self, puzzle):
@@ -142,6 +183,22 @@ class Game:
         self.x11.click(*self.at(box.x + inset, box.y + inset), button)
         self.follow(index, button)
 
+    def move_piece(self, index, button):
+        """click_piece, then waits until the board shows the move: the cell the
+        piece entered covered, the one it left bare."""
+        before = self.cells_of(index)
+        self.click_piece(index, button)
+        after = self.cells_of(index)
+        entered, left = (after - before).pop(), (before - after).pop()
+        return self.wait_board(f"piece {index} moved from cell {left} into {entered}",
+                               [(*self.cell_centre(*entered), False), (*self.cell_centre(*left), True)])
+
+    def cells_of(self, index):
+        """The grid cells (column, row) piece index covers now."""
+        piece = self.places[index]
+        return {(piece.column, piece.row + step) if piece.vertical else (piece.column + step, piece.row)
+                for step in range(piece.length)}
+
     def follow(self, index, button):
         """Notes one cell's move of piece index made by button."""
         piece = self.places[index]
@@ -159,11 +216,7 @@ class Game:
 
     def covered(self):
         """The grid cells (column, row) the pieces cover now."""
-        cells = set()
-        for piece in self.places.values():
-            for step in range(piece.length):
-                cells.add((piece.column, piece.row + step) if piece.vertical else (piece.column + step, piece.row))
-        return cells
+        return set().union(*(self.cells_of(index) for index in self.places))
 
     def free_cell(self):
         """A grid cell that no piece covers now."""

@@ -31,6 +31,7 @@ class Puzzle(NamedTuple):
     game: int
     par: int
     pieces: tuple
+    solved: bool
     solution: tuple  # ((piece, "L" or "R"), ...): a shortest way to the exit column
 
 
@@ -58,7 +59,8 @@ class Geometry:
         self.board_picture = Box(*board["picture"])  # in the main window's client area
         self.board_element = Box(*board["element"])
         self.board_border = board["border"]
-        self.edge_colour = tuple(board["edge_colour"])
+        self.edge_colour = tuple(board["edge_colour"])  # the picture's outer edge
+        self.edge_width = board["edge_width"]
         self.field_colour = tuple(board["field_colour"])
         self._fields = {int(scale): Box(*box) for scale, box in board["field_at_scale"].items()}
         self.cell_pitch = board["cell_pitch"]
@@ -75,7 +77,7 @@ class Geometry:
                                tuple(Piece(q["index"], q["takes_part"], q["vertical"], q["column"], q["row"],
                                            q["length"], Box(*q["box"]) if "box" in q else None)
                                      for q in p["pieces"]),
-                               tuple((move[0], move[1]) for move in p["solution"]))
+                               p["solved"], tuple((move[0], move[1]) for move in p["solution"]))
                         for p in data["puzzles"]]
 
     def field(self, scale=1):

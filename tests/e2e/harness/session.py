@@ -11,7 +11,7 @@ import time
 import traceback
 from pathlib import Path
 
-from .wait import WaitTimeout, wait_for
+from .wait import Unmet, WaitTimeout, wait_for
 
 # How long a process gets to end after TERM before it is killed.
 STOP_GRACE_S = 3.0
@@ -106,18 +106,19 @@ class Process:
         """The exit status of a process this session started, once it ended; else None."""
         return None if self._popen is None else self._popen.poll()
 
-    def wait(self, timeout=10.0):
+    def wait(self, timeout=10.0, what=None):
         """Waits until the process ends; returns its status (None for one taken over).
 
-        Raises WaitTimeout when it still runs after timeout seconds.
+        Raises WaitTimeout ("waited <timeout> s for <what>") when it still
+        runs after timeout seconds.
         """
+        what = what or f"{self.name} ({self.pid}) to end"
         if self._popen is not None:
             try:
                 return self._popen.wait(timeout)
             except subprocess.TimeoutExpired:
-                raise WaitTimeout(f"waited {timeout:.1f} s for {self.name} ({self.pid}) to end; "
-                                  "last seen: still running") from None
-        wait_for(f"{self.name} ({self.pid}) to end", lambda: not self.alive(), timeout)
+                raise WaitTimeout(f"waited {timeout:.1f} s for {what}; last seen: still running") from None
+        wait_for(what, lambda: not self.alive() or Unmet("still running"), timeout)
         return None
 
     def send(self, signum):
