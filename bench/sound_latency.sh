@@ -18,7 +18,8 @@ stacks=("$@")
 [ ${#stacks[@]} -gt 0 ] || stacks=(pulseaudio pipewire)
 probe=$build/bin/sound_probe
 waves=$build/resources/generated/res/wave
-[ -x "$probe" ] && [ -f "$waves/102.wav" ] || { echo "build sound_probe first (in $build)"; exit 1; }
+if [ ! -x "$probe" ] || [ ! -f "$waves/102.wav" ]; then echo "build sound_probe first (in $build)"; exit 1; fi
+# shellcheck source=/dev/null  # the sound tests' helpers; checked with them
 . "$root/tests/sound/pulse_session.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/slidora-sound-bench.XXXXXX")

@@ -34,13 +34,15 @@ diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -
 # --- The programs and the help file -----------------------------------------
 game=$prefix/$gamedir/slidora
 viewer=$prefix/$privatedir/slidora-help
-[ -x "$game" ] && [ ! -L "$game" ] && [ -x "$viewer" ] || fail "the programs are not executable files"
+if ! { [ -x "$game" ] && [ ! -L "$game" ] && [ -x "$viewer" ]; }; then fail "the programs are not executable files"; fi
 bash "$(dirname "$0")/check_runpath.sh" "$game" "$viewer" "$prefix/$privatedir/libslidora_sound_output.so" \
   || fail "the installed programs search for libraries where they should not"
 cmp -s "$prefix/$helpdir/Slidora.HLP" "$build/bin/Slidora.HLP" || fail "the installed help file is not the built one"
 if command -v man >/dev/null; then
-  man --warnings -l "$prefix/$mandir/man6/slidora.6" >/dev/null 2>"$tmp/man.log" && [ ! -s "$tmp/man.log" ] \
-    || { cat "$tmp/man.log"; fail "the manual page does not format cleanly"; }
+  if ! man --warnings -l "$prefix/$mandir/man6/slidora.6" >/dev/null 2>"$tmp/man.log" || [ -s "$tmp/man.log" ]; then
+    cat "$tmp/man.log"
+    fail "the manual page does not format cleanly"
+  fi
 fi
 
 # --- The programs start -----------------------------------------------------

@@ -12,7 +12,7 @@ case $kind in
     output=$(desktop-file-validate "$file" 2>&1)
     status=$?
     [ -n "$output" ] && echo "$output"
-    [ "$status" -eq 0 ] && [ -z "$output" ] || { echo "FAILED: desktop-file-validate finds fault with $file"; exit 1; }
+    if [ "$status" -ne 0 ] || [ -n "$output" ]; then echo "FAILED: desktop-file-validate finds fault with $file"; exit 1; fi
     ;;
   metainfo)
     command -v appstreamcli >/dev/null || skip appstreamcli appstream

@@ -1,8 +1,8 @@
 // Writes the numbers the end-to-end tests look for on screen (board, pieces, windows) as JSON, from the game's own sources.
-#include "../ui/design/frmAbout.h"
-#include "../ui/design/frmOptions.h"
-#include "../ui/design/frmSlidora.h"
-#include "../ui/design/frmWinGame.h"
+#include "../../ui/design/frmAbout.h"
+#include "../../ui/design/frmOptions.h"
+#include "../../ui/design/frmSlidora.h"
+#include "../../ui/design/frmWinGame.h"
 
 #include "Board.h"
 #include "Pieces.h"
