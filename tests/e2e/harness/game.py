@@ -177,8 +177,8 @@ class Game:
         return start.box.moved(pitch * (now.column - start.column), pitch * (now.row - start.row))
 
     def click_piece(self, index, button, inset=20):
-        """Presses a mouse button inset pixels into the first cell of piece index
-        where the game says it stands, and follows the move it makes."""
+        """Presses a mouse button inset pixels into the first cell of piece index,
+        where the moves followed so far put it, and follows the move it makes."""
         box = self.piece_box(index)
         self.x11.click(*self.at(box.x + inset, box.y + inset), button)
         self.follow(index, button)
