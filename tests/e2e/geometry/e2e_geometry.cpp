@@ -11,7 +11,7 @@
 #include "engine/Constants.h"
 #include "engine/Navigation.h"
 #include "engine/Solver.h"
-#include "platform/Twips.h"
+#include "platform/display/Twips.h"
 #include "ui/BoardLayout.h"
 
 #include <QFile>
