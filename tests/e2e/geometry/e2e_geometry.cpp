@@ -1,4 +1,4 @@
-// Writes the numbers the end-to-end tests look for on screen (board, pieces, windows) as JSON, from the game's own sources.
+// Writes the board's, pieces' and windows' numbers the end-to-end tests look for on screen, from the game's sources.
 #include "../../ui/design/frmAbout.h"
 #include "../../ui/design/frmOptions.h"
 #include "../../ui/design/frmSlidora.h"
@@ -59,15 +59,15 @@ std::optional<std::uint8_t> IndexOf(const art::IndexedImage& image, art::Rgb col
 // The board picture's place in the client area: the board element is drawn
 // with a border of the same width all round, and the picture fills the rest.
 QRect BoardPicture() {
-    const QRect element = TwipsRect(layout::kBoard.left, layout::kBoard.top, layout::kBoard.width,
-                                    layout::kBoard.height);
+    const QRect element =
+        TwipsRect(layout::kBoard.left, layout::kBoard.top, layout::kBoard.width, layout::kBoard.height);
     const int border = (element.width() - art::kBoardPixels) / 2;
     return element.adjusted(border, border, -border, -border);
 }
 
 QJsonObject BoardJson() {
-    const QRect element = TwipsRect(layout::kBoard.left, layout::kBoard.top, layout::kBoard.width,
-                                    layout::kBoard.height);
+    const QRect element =
+        TwipsRect(layout::kBoard.left, layout::kBoard.top, layout::kBoard.width, layout::kBoard.height);
     const QRect picture = BoardPicture();
     QJsonObject fields;
     for (int scale : {1, 2}) {
@@ -108,8 +108,12 @@ QJsonObject PuzzleJson(int level, int game) {
     QJsonArray pieces;
     for (int i = 0; i < engine::kPieceCount; ++i) {
         const engine::Piece piece = entries.pieces.At(i);
-        QJsonObject entry{{"index", i}, {"takes_part", piece.takesPart}, {"vertical", piece.vertical},
-                          {"column", piece.column}, {"row", piece.row}, {"length", engine::PieceLength(i)}};
+        QJsonObject entry{{"index", i},
+                          {"takes_part", piece.takesPart},
+                          {"vertical", piece.vertical},
+                          {"column", piece.column},
+                          {"row", piece.row},
+                          {"length", engine::PieceLength(i)}};
         if (piece.takesPart) {
             const slidora::ui::TwipsBox box = slidora::ui::PieceBox(i, piece, false);
             entry.insert("box", BoxJson(TwipsRect(box.left, box.top, box.width, box.height).translated(-picture)));
@@ -154,9 +158,9 @@ int main(int argc, char** argv) {
         for (int game = 0; game < engine::kGamesPerLevel; ++game) puzzles.append(PuzzleJson(level, game));
     }
     const QJsonObject windows{{"main", WindowJson(design::kMainWindow)},
-                        {"options", WindowJson(design::kOptionsDialog)},
-                        {"about", WindowJson(design::kAboutDialog)},
-                        {"win", WindowJson(design::kWinDialog)}};
+                              {"options", WindowJson(design::kOptionsDialog)},
+                              {"about", WindowJson(design::kAboutDialog)},
+                              {"win", WindowJson(design::kWinDialog)}};
     const QJsonObject root{
         {"board", BoardJson()},
         {"pieces", QJsonObject{{"long_corner_reach", art::kCornerReach[0]},
@@ -166,8 +170,7 @@ int main(int argc, char** argv) {
         {"puzzles", puzzles},
     };
     QFile out(QString::fromLocal8Bit(argv[1]));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(QJsonDocument(root).toJson()) < 0) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(QJsonDocument(root).toJson()) < 0) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }
