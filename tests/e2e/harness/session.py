@@ -269,10 +269,10 @@ class Session:
         Sets DISPLAY and QT_QPA_PLATFORM=xcb in the session's environment; and,
         unless start_dbus or start_sound_server came first, turns the session
         bus off (Qt would launch one that outlives the test) and points
-        PULSE_SERVER at nothing (no sound is fine). Skips where Xvfb or
-        xdotool is missing.
+        PULSE_SERVER at nothing (no sound is fine). Skips where Xvfb,
+        xdotool, the X utilities or ImageMagick are missing.
         """
-        require("Xvfb", "xdotool", "xdpyinfo")
+        require("Xvfb", "xdotool", "xdpyinfo", "xwininfo", "xprop", "import")
         read_end, write_end = os.pipe()
         try:
             server = self.run(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
