@@ -38,15 +38,25 @@ def _open_about(game):
 
 
 def _open_win(game):
-    """Solves Beginner 1 with the mouse; the winning press opens the win dialog."""
+    """Solves Beginner 1 with the mouse; the winning press opens the win dialog.
+
+    The board is found from the main window's place, not from a screenshot:
+    a rootless X server (XWayland) gives no picture of the screen. The
+    presses need no wait between them: the game takes them in order, and a
+    press lands on the piece the game has moved there by then.
+    """
     puzzle = game.geometry.puzzle(1)
     check(puzzle.solved and len(puzzle.solution) == puzzle.par,
           f"no {puzzle.par}-move solution of Beginner 1 from the solver ({len(puzzle.solution)} moves)")
     game.press("ctrl+r")
-    game.board()
+    client = game.x11.geometry(game.window)
+    # The window's client area holds the menu bar above the design's client area.
+    menu_bar = client.height - game.geometry.windows["main"].client[1]
+    picture = game.geometry.board_picture
+    game.origin = (client.x + picture.x, client.y + menu_bar + picture.y)
     game.set_puzzle(puzzle)
     for piece, button in puzzle.solution:
-        game.move_piece(piece, RIGHT if button == "R" else LEFT)
+        game.click_piece(piece, RIGHT if button == "R" else LEFT)
     check(game.places[0].column == game.geometry.exit_column, "the target is not against the opening")
     game.click_piece(0, RIGHT)
 
