@@ -1,4 +1,4 @@
-"""Wayland compositors the game runs under in the tests: mutter headless (XWayland and native) and weston inside Xvfb, with their means of input."""
+"""The Wayland compositors the tests run the game under, mutter headless and weston inside Xvfb, with their input."""
 
 import json
 import stat

@@ -105,8 +105,8 @@ class WindowRules:
         """Ends the game and gives its window a moment to leave the screen."""
         game.process.stop()
         try:
-            wait_for("the game's window to leave", lambda: not self.x11.search(self.main.title_pattern, pid=game.process.pid),
-                     timeout=3.0)
+            wait_for("the game's window to leave",
+                     lambda: not self.x11.search(self.main.title_pattern, pid=game.process.pid), timeout=3.0)
         except WaitTimeout:
             pass  # the next start finds its own window by its process id
 
@@ -143,10 +143,10 @@ class WindowRules:
         """True if an error (dx, dy) is within the tolerance each way."""
         return max(abs(error[0]), abs(error[1])) <= CENTRING_TOLERANCE
 
-    def check_settled(self, game, window, rule, what):
-        """Fails unless the window settles centred; returns its error."""
-        error = self.settled_error(game, window, rule, what)
-        check(self.centred(error), f"{what} is off centre by {error} (frame {self.x11.frame(window)})")
+    def check_settled(self, game, window, rule, name):
+        """Fails unless the window settles centred by its frame; returns its error."""
+        error = self.settled_error(game, window, rule, name)
+        check(self.centred(error), f"{name}: frame off centre by {error} (frame {self.x11.frame(window)})")
         return error
 
     def check_main_window_starts(self, starts):
@@ -215,7 +215,7 @@ class WindowRules:
             dialog = self.x11.find_window(design.title_pattern)
         except WaitTimeout:
             fail(f"{name} did not open")
-        error = self.check_settled(game, dialog, rule, f"{name}'s frame")
+        error = self.check_settled(game, dialog, rule, name)
         self.say(f"{name}: centred, off by {error}")
 
         self.x11.wm_close(dialog)
@@ -283,7 +283,9 @@ class WindowRules:
         try:
             wait_for("help in front after F1", lambda: self.active_is(viewer), ignore=(X11Error,))
         except WaitTimeout:
-            fail(f"F1 with help open behind the game left help behind (active window {self.x11.active_window()})")
+            active = self.x11.active_window()
+            fail(f"F1 with help open behind the game left help behind (active window "
+                 f"{'none' if active is None else hex(active)}; help {hex(viewer)}, the game {hex(game.window)})")
         self.say("F1 with help behind the game: help in front and active")
 
     # --- The sequences the desktops share ------------------------------------------------
