@@ -17,16 +17,27 @@ build=${1:-$root/build}
 minutes=${2:-20}
 bin=$build/bin
 
-cmake --build "$build" --target slidora >/dev/null || { echo "cannot build the game in $build"; exit 1; }
-. "$root/bench/desktop.sh"
+# The end-to-end tests' harness: a private desktop, and where the board stands.
+harness() { PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tests/e2e${PYTHONPATH:+:$PYTHONPATH}" /usr/bin/python3 -m harness "$@"; }
+
+# The session runs on the harness's private desktop (openbox, and a
+# PulseAudio null sink taking the sounds): the script runs itself again there.
+if [ -z "${SLIDORA_DESKTOP_TMP:-}" ]; then
+  cmake --build "$build" --target slidora e2e_geometry_file >/dev/null ||
+    { echo "cannot build the game in $build"; exit 1; }
+  harness desktop --sound -- bash "$0" "$build" "$minutes"
+  exit
+fi
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 
-e2e_run "$bin/slidora"
-game=$E2E_LAST_PID
-window=$(e2e_wait_window '^Slidora$') || { echo "the game's window did not appear"; exit 1; }
-origin=$(e2e_find_board) || { echo "no whole board on screen"; exit 1; }
-read -r ox oy <<<"$origin"
+"$bin/slidora" >"$SLIDORA_DESKTOP_TMP/slidora.log" 2>&1 &
+game=$!
+trap 'kill "$game" 2>/dev/null' EXIT
+window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game" --name '^Slidora$' | head -n 1)
+[ -n "$window" ] || { echo "the game's window did not appear"; exit 1; }
+# The field's box on screen: presses land anywhere on it.
+read -r fx fy fw fh _ < <(harness board --build "$build") || { echo "no whole board on screen"; exit 1; }
 
 # Answers whatever dialog the game has open; true when there was one.
 answer_dialogs() {
@@ -39,7 +50,7 @@ answer_dialogs() {
 act() {
   local roll=$((RANDOM % 100))
   if [ "$roll" -lt 80 ]; then
-    xdotool mousemove $((ox + 19 + RANDOM % 341)) $((oy + 19 + RANDOM % 341)) click $((RANDOM % 2 ? 1 : 3))
+    xdotool mousemove $((fx + RANDOM % fw)) $((fy + RANDOM % fh)) click $((RANDOM % 2 ? 1 : 3))
   elif [ "$roll" -lt 88 ]; then
     xdotool key F2
     sleep 0.3

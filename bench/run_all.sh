@@ -19,25 +19,17 @@
 # of bench/sound_latency.sh (goals < 50 ms to the sink, < 10 ms of UI thread).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-rounds=${2:-10}
-bin=$build/bin
-
-cmake --build "$build" --target slidora bare_window startup_probe engine_bench sound_probe >/dev/null ||
-  { echo "cannot build the benchmark programs in $build"; exit 1; }
-. "$root/bench/desktop.sh"
-out=$E2E_TMP/figures
-mkdir -p "$out"
+# The end-to-end tests' harness: a private desktop, and where the board stands.
+harness() { PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tests/e2e${PYTHONPATH:+:$PYTHONPATH}" /usr/bin/python3 -m harness "$@"; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 wakeups() { cat "/proc/$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# TERM, and KILL if it still runs 5 s later (tail follows the process's end).
 stop() {
   kill "$1" 2>/dev/null
-  local i
-  for i in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
-  kill -KILL "$1" 2>/dev/null
+  timeout 5 tail --pid="$1" -f /dev/null || kill -KILL "$1" 2>/dev/null
 }
 
 # One offscreen start: NAME PROGRAM.
@@ -49,22 +41,27 @@ offscreen_round() {
 
 # CPU ticks and wake-ups of PID over 5 idle seconds, noted under PREFIX.
 idle_span() {
-  local before=$(ticks "$1") woken=$(wakeups "$1")
+  local before woken
+  before=$(ticks "$1")
+  woken=$(wakeups "$1")
   sleep 5
   echo $(($(ticks "$1") - before)) >>"$2.idle"
   echo $(($(wakeups "$1") - woken)) >>"$2.wakeups"
 }
 
-# Restart Level, then the target of Beginner 1 right and back, with sound.
+# Restart Level, then the target of Beginner 1 right and back, with sound
+# (where the board stands comes from the harness, which reads the game's
+# geometry).
 two_moves() {
   local window
   window=$(xdotool search --onlyvisible --pid "$1" | head -n 1)
   xdotool windowactivate --sync "$window" 2>/dev/null
   xdotool key ctrl+r
+  local x y pitch
+  read -r _ _ _ _ x y pitch < <(harness board --build "$build") || return 0
+  xdotool mousemove "$x" "$y" click 3
   sleep 0.3
-  xdotool mousemove --window "$window" 84 195 click 3
-  sleep 0.3
-  xdotool mousemove --window "$window" 140 195 click 1
+  xdotool mousemove $((x + pitch)) "$y" click 1
   sleep 2
 }
 
@@ -85,16 +82,40 @@ x11_round() {
   stop "$pid"
 }
 
-echo "Measuring $rounds interleaved rounds of the game and the bare window (about $((rounds * 17)) s)..."
-for round in $(seq "$rounds"); do
-  if [ $((round % 2)) -eq 1 ]; then order="game bare"; else order="bare game"; fi
-  for who in $order; do
-    program=$bin/slidora
-    [ "$who" = bare ] && program=$bin/bare_window
-    offscreen_round "$who" "$program"
-    x11_round "$who" "$program" "$round"
+# The interleaved rounds, noted in $out.
+measure_rounds() {
+  local round order who program
+  for round in $(seq "$rounds"); do
+    if [ $((round % 2)) -eq 1 ]; then order="game bare"; else order="bare game"; fi
+    for who in $order; do
+      program=$bin/slidora
+      [ "$who" = bare ] && program=$bin/bare_window
+      offscreen_round "$who" "$program"
+      x11_round "$who" "$program" "$round"
+    done
   done
-done
+}
+
+# The rounds need a display with openbox and a sound server: the script runs
+# itself again for them (--rounds BUILD_DIR ROUNDS OUT) on the harness's
+# private desktop, which is gone before the sound figures are measured.
+if [ "${1:-}" = --rounds ]; then
+  build=$2 rounds=$3 out=$4 bin=$2/bin
+  measure_rounds
+  exit 0
+fi
+
+build=${1:-$root/build}
+rounds=${2:-10}
+bin=$build/bin
+
+cmake --build "$build" --target slidora bare_window startup_probe engine_bench sound_probe e2e_geometry_file >/dev/null ||
+  { echo "cannot build the benchmark programs in $build"; exit 1; }
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+echo "Measuring $rounds interleaved rounds of the game and the bare window (about $((rounds * 17)) s)..."
+harness desktop --sound -- bash "$0" --rounds "$build" "$rounds" "$out" ||
+  { echo "cannot run the rounds on a private desktop with a sound server here"; exit 1; }
 
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "PASS" : "MISS") }'; }
 ratio_line() {
@@ -134,7 +155,6 @@ cmake --build "$build" --target help_parse_bench >/dev/null
 
 echo
 echo "== Sound (bench/sound_latency.sh)"
-pulse_stop
 "$root/bench/sound_latency.sh" "$build" | tee "$out/sound"
 for stack in pulseaudio pipewire; do
   for sound in move win; do
