@@ -1,56 +1,103 @@
-// Centring a window at once by what is known of its frame, and again whenever its frame turns out different.
+// Feeding a window's placement with what the window system reports, and carrying out the moves it answers.
 #include "platform/display/WindowCentring.h"
 
 #include "platform/display/WindowRules.h"
 #include "platform/display/X11Frames.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QtMath>
 
-#include <algorithm>
-
 namespace slidora::platform {
 namespace {
-
-// How long a window may wait, before it is first mapped, for the window
-// manager to say what frame it will get. A window manager that is slower
-// than this frames the window later, and the window is centred again then.
-constexpr int kFrameRequestWaitMs = 150;
 
 QMargins ToWindowPixels(const QMargins& device, qreal ratio) {
     const auto scaled = [ratio](int pixels) { return qCeil(pixels / ratio); };  // never less frame than there is
     return {scaled(device.left()), scaled(device.top()), scaled(device.right()), scaled(device.bottom())};
 }
 
+// The game's main window: a visible top-level window that is not a dialog.
+const QWidget* MainWindowBesides(const QWidget& window) {
+    for (const QWidget* candidate : QApplication::topLevelWidgets()) {
+        if (candidate != &window && candidate->windowType() == Qt::Window && candidate->isVisible()) return candidate;
+    }
+    return nullptr;
+}
+
+std::optional<QMargins> X11FrameInWindowPixels(const QWidget& window) {
+    const auto extents = X11FrameExtents(window);
+    if (!extents) return std::nullopt;
+    return ToWindowPixels(*extents, window.devicePixelRatioF());
+}
+
+// How long after the last request the window system has surely said all it
+// will of it, even on a loaded machine. Until then a window the player drags
+// at once is left where it is, just not yet let go for good.
+constexpr int kQuietAfterMs = 2000;
+
 }  // namespace
 
-WindowCentring::WindowCentring(QWidget& window, Centring rule) : QObject(&window), window_(window), rule_(rule) {
+WindowCentring::WindowCentring(QWidget& window, Centring rule) : QObject(&window), window_(window), placement_(rule) {
     window_.installEventFilter(this);
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(kQuietAfterMs);
+    connect(&quiet_, &QTimer::timeout, this, [this] { Follow(Placement::Quiet{}); });
 }
 
 WindowCentring::~WindowCentring() = default;
 
 void WindowCentring::Start() {
-    following_ = true;
-    asked_.clear();
     if (!watcher_) {
         watcher_ = std::make_unique<X11WindowWatcher>(X11WindowNews::FrameOrState, [this](quintptr id) {
-            if (window_.testAttribute(Qt::WA_WState_Created) && id == window_.winId()) OnFrameChanged();
+            if (window_.testAttribute(Qt::WA_WState_Created) && id == window_.winId()) OnX11News();
         });
     }
-    if (!X11FrameExtents(window_)) RequestX11FrameExtents(window_, kFrameRequestWaitMs);
     CentreNow();
+    // The answer comes as a property change; nothing waits for it.
+    if (!frameKnown_) RequestX11FrameExtents(window_);
 }
 
-// The frame as the window manager reports it on X11; elsewhere as the
-// toolkit knows it. While the window manager reparents the window, the
-// toolkit's frame may read as smaller than the window itself: no frame yet.
-QMargins WindowCentring::Frame() const {
-    // The window manager counts device pixels; the window, with a scale
-    // factor, counts its own.
-    if (auto extents = X11FrameExtents(window_)) return ToWindowPixels(*extents, window_.devicePixelRatioF());
+// Before the window is mapped: it appears where it belongs.
+void WindowCentring::CentreNow() {
+    const QMargins frame = KnownFrame();
+    Follow(Placement::Shown{GameArea(), window_.size(), frame, frameKnown_}, Now);
+}
+
+// Dialogs stand over the game, on whichever monitor holds it.
+Placement::Area WindowCentring::GameArea() const {
+    const QWidget* game = MainWindowBesides(window_);
+    const QScreen* screen = game != nullptr ? game->screen() : window_.screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    return {screen->geometry(), screen->availableGeometry()};
+}
+
+// On X11, what the window manager last said of this window, or failing
+// that of the main window, whose frame a new window most likely gets too;
+// elsewhere, as the toolkit knows it.
+QMargins WindowCentring::KnownFrame() {
+    if (!RunsOnX11()) {
+        frameKnown_ = true;
+        return frame_ ? *frame_ : ToolkitFrame();
+    }
+    if (!frameKnown_) {
+        if (auto own = X11FrameInWindowPixels(window_)) {
+            frame_ = own;
+            frameKnown_ = true;
+        }
+    }
+    if (!frame_) {
+        const QWidget* game = MainWindowBesides(window_);
+        if (game != nullptr) frame_ = X11FrameInWindowPixels(*game);
+    }
+    return frame_ ? *frame_ : QMargins();
+}
+
+// While the window manager reparents the window, the toolkit's frame may
+// read as smaller than the window itself: no frame yet.
+QMargins WindowCentring::ToolkitFrame() const {
     const QRect frame = window_.frameGeometry();
     const QRect client = window_.geometry();
     if (frame.width() < client.width() || frame.height() < client.height()) return {};
@@ -58,77 +105,58 @@ QMargins WindowCentring::Frame() const {
             frame.bottom() - client.bottom()};
 }
 
-void WindowCentring::CentreNow() {
-    const QScreen* screen = window_.screen();
-    if (screen == nullptr) return;
-    const QMargins frame = Frame();
-    const QSize outer = window_.size().grownBy(frame);
-    const QPoint target = PlaceFrame(screen->geometry(), screen->availableGeometry(), outer, rule_);
-    const QPoint now = window_.geometry().topLeft() - QPoint(frame.left(), frame.top());
-    centredFor_ = frame;
-    centredSize_ = window_.size();
-    placedAt_ = target;
-    returning_ = false;
-    movePending_ = now != target;
-    // The client area's place, worked out here: the toolkit learns of the
-    // frame only once the window is mapped, and asks the window manager to
-    // keep the client area where it is put (static gravity).
-    const QPoint client = target + QPoint(frame.left(), frame.top());
-    asked_.push_back(client);
-    window_.setGeometry(QRect(client, window_.size()));
+// Read as the property changes, in the order of the X server's events: a
+// move that the new frame brings about comes after it.
+void WindowCentring::OnX11News() {
+    if (auto frame = X11FrameInWindowPixels(window_); frame && (frame != frame_ || !frameKnown_)) {
+        frame_ = frame;
+        frameKnown_ = true;
+        Follow(Placement::Framed{*frame});
+    }
+    x11Held_ = X11HeldSized(window_);
+    FollowHeld();
 }
 
-// While a window manager holds the window maximised or full screen (until
-// the rules undo it) its place and frame are the window manager's; once the
-// window is back, it is centred again. The toolkit drops the state as soon as
-// it is asked to, before the window manager has let the window go: the
-// window manager's own word on the state counts too.
-bool WindowCentring::Held() const { return (window_.windowState() & kSizeStates) || X11HeldSized(window_); }
+// The toolkit drops a maximised or full-screen state as soon as it is asked
+// to, before the window manager has let the window go: the window manager's
+// own word on the state counts too.
+void WindowCentring::FollowHeld() {
+    const bool held = (window_.windowState() & kSizeStates) || x11Held_;
+    if (held == held_) return;
+    held_ = held;
+    Follow(Placement::Held{held});
+}
+
+// A move the window system's news brings about is carried out after the
+// event being handled: the toolkit hears
+// of a new frame only after the filters, and places the window by what it
+// knows. The client area is placed, the toolkit asking the window manager to
+// keep it where it is put (static gravity).
+void WindowCentring::Follow(const Placement::Event& event, When when) {
+    const std::optional<QPoint> client = placement_.Step(event);
+    if (!client) return;
+    quiet_.start();
+    if (when == Now) return window_.setGeometry(QRect(*client, window_.size()));
+    QMetaObject::invokeMethod(
+        this, [this, place = *client] { window_.setGeometry(QRect(place, window_.size())); }, Qt::QueuedConnection);
+}
 
 bool WindowCentring::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &window_ || !following_) return false;
-    if (event->type() == QEvent::Move && !Held()) OnMoved();
-    // A window manager that frames the window late carries out the toolkit's
-    // first size only then: the window may have been centred for another.
-    if (event->type() == QEvent::Resize && !Held()) OnFrameChanged();
-    if (event->type() == QEvent::WindowStateChange) OnFrameChanged(true);
-    return false;
-}
-
-// Queued: the toolkit hears of the new frame only after this filter, and
-// places the window by what it knows. A window still held waits for the
-// window manager to let it go, which it tells by a change of state.
-void WindowCentring::OnFrameChanged(bool always) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, always] {
-            if (!following_) return;
-            if (Held()) {
-                returning_ = true;
-                return;
-            }
-            if (always || returning_ || Frame() != centredFor_ || window_.size() != centredSize_) CentreNow();
-        },
-        Qt::QueuedConnection);
-}
-
-// A move that is not the one asked for, with the frame unchanged, is the
-// player's (or the window manager's on the player's behalf): from then on
-// the window stays where it is put.
-void WindowCentring::OnMoved() {
-    const QMargins frame = Frame();
-    if (frame != centredFor_) return CentreNow();
-    const QPoint client = window_.geometry().topLeft();
-    if (client - QPoint(frame.left(), frame.top()) == placedAt_) {
-        movePending_ = false;
-        return;
+    if (watched != &window_) return false;
+    const bool toolkitFrame = !RunsOnX11();
+    switch (event->type()) {
+        case QEvent::Move:
+            if (toolkitFrame && ToolkitFrame() != frame_) Follow(Placement::Framed{*(frame_ = ToolkitFrame())});
+            Follow(Placement::Moved{window_.geometry().topLeft()});
+            break;
+        case QEvent::Resize:
+            if (toolkitFrame && ToolkitFrame() != frame_) Follow(Placement::Framed{*(frame_ = ToolkitFrame())});
+            Follow(Placement::Resized{window_.size()});
+            break;
+        case QEvent::WindowStateChange: FollowHeld(); break;
+        default: break;
     }
-    if (movePending_) return;
-    // The window system may still report a place asked for earlier, and a
-    // window manager may carry out such a request late (one made for another
-    // frame, on giving the window back): that place is wrong by now.
-    if (std::find(asked_.begin(), asked_.end(), client) != asked_.end()) CentreNow();
-    else following_ = false;
+    return false;
 }
 
 }  // namespace slidora::platform

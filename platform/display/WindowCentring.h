@@ -1,16 +1,15 @@
-// Centring a top-level window on its screen by its frame, whenever the window manager makes the frame known.
+// Centring a top-level window on the game's screen by its frame, whenever the window manager makes the frame known.
 #pragma once
 
 #include "platform/display/Centring.h"
+#include "platform/display/Placement.h"
 
 #include <QMargins>
 #include <QObject>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
+#include <QTimer>
 
 #include <memory>
-#include <vector>
+#include <optional>
 
 class QWidget;
 
@@ -18,12 +17,13 @@ namespace slidora::platform {
 
 class X11WindowWatcher;
 
-// Centres a top-level window on its screen by its outer (frame) size. On X11
-// the window manager is asked for the frame before the window is mapped, so
-// the first placement is already right where it answers; the window is
-// centred again whenever the frame turns out different (a window manager
-// that frames the window late, or changes its frame), until the player moves
-// the window.
+// Keeps a top-level window centred by its outer (frame) size on the screen
+// that holds the game's main window (its own screen for the main window),
+// following what the window system reports (see Placement) until the player
+// moves the window. Nothing here waits for the window manager: on X11 the
+// frame is asked for before the window is mapped and arrives as a property
+// change, which places the window again; until then the window stands by
+// the best guess, the main window's frame.
 class WindowCentring : public QObject {
 public:
     WindowCentring(QWidget& window, Centring rule);
@@ -31,27 +31,31 @@ public:
 
     // Call from the window's showEvent: the window exists, not yet mapped.
     void Start();
+    // Places the window now by what is known of its frame and screen.
     void CentreNow();
+
+    Placement::State state() const { return placement_.state(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QMargins Frame() const;
-    bool Held() const;
-    void OnMoved();
-    void OnFrameChanged(bool always = false);
+    Placement::Area GameArea() const;
+    QMargins KnownFrame();
+    QMargins ToolkitFrame() const;
+    void OnX11News();
+    enum When { Now, Later };
+    void Follow(const Placement::Event& event, When when = Later);
+    void FollowHeld();
 
     QWidget& window_;
-    Centring rule_;
+    Placement placement_;
     std::unique_ptr<X11WindowWatcher> watcher_;
-    bool following_ = false;
-    bool movePending_ = false;   // placed, and the window system has not shown it there yet
-    bool returning_ = false;     // held maximised or full screen since it was last centred
-    QPoint placedAt_;            // the frame's top-left as last placed
-    QMargins centredFor_;        // the frame it was placed for
-    QSize centredSize_;          // and the window's size then
-    std::vector<QPoint> asked_;  // every place asked for the client area since Start
+    std::optional<QMargins> frame_;  // as the window manager last reported it, or guessed
+    bool frameKnown_ = false;        // the window manager has said
+    bool x11Held_ = false;           // as the window manager last reported it
+    bool held_ = false;
+    QTimer quiet_;
 };
 
 }  // namespace slidora::platform

@@ -1,9 +1,7 @@
 // Frame extents and window activation through the X server, on the connection Qt has opened.
 #include "platform/display/X11Frames.h"
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QThread>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -18,8 +16,6 @@
 namespace slidora::platform {
 namespace {
 
-constexpr int kPollMs = 5;
-
 xcb_connection_t* Connection() {
     auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 != nullptr ? x11->connection() : nullptr;
@@ -28,7 +24,6 @@ xcb_connection_t* Connection() {
 // The atoms the game uses, interned once for the program's X server: they
 // keep their numbers for as long as the server runs.
 struct Atoms {
-    xcb_atom_t supported;
     xcb_atom_t frameExtents;
     xcb_atom_t requestFrameExtents;
     xcb_atom_t wmState;
@@ -40,10 +35,9 @@ struct Atoms {
 };
 
 Atoms InternAtoms(xcb_connection_t* connection) {
-    constexpr std::array<std::string_view, 9> kNames = {
-        "_NET_SUPPORTED",           "_NET_FRAME_EXTENTS",           "_NET_REQUEST_FRAME_EXTENTS",   "_NET_WM_STATE",
-        "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_USER_TIME",
-        "_NET_ACTIVE_WINDOW"};
+    constexpr std::array<std::string_view, 8> kNames = {
+        "_NET_FRAME_EXTENTS",           "_NET_REQUEST_FRAME_EXTENTS",   "_NET_WM_STATE",     "_NET_WM_STATE_FULLSCREEN",
+        "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_USER_TIME", "_NET_ACTIVE_WINDOW"};
     // All the requests first, then the replies: one round trip to the server.
     std::array<xcb_intern_atom_cookie_t, kNames.size()> cookies{};
     for (std::size_t i = 0; i < kNames.size(); ++i)
@@ -54,7 +48,7 @@ Atoms InternAtoms(xcb_connection_t* connection) {
             xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
         atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
-    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8]};
+    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7]};
 }
 
 // A program talks to one X server, through the connection Qt opened.
@@ -73,17 +67,6 @@ PropertyReply Cardinals(xcb_connection_t* connection, xcb_window_t window, xcb_a
                         std::uint32_t count) {
     const auto cookie = xcb_get_property(connection, 0, window, property, type, 0, count);
     return PropertyReply(xcb_get_property_reply(connection, cookie, nullptr), &std::free);
-}
-
-// The window manager names the requests it answers in _NET_SUPPORTED.
-bool Supports(xcb_connection_t* connection, xcb_atom_t request) {
-    constexpr std::uint32_t kMaxAtoms = 1024;
-    const PropertyReply reply =
-        Cardinals(connection, Root(connection), KnownAtoms(connection).supported, XCB_ATOM_ATOM, kMaxAtoms);
-    if (!reply || reply->format != 32) return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::find(atoms, atoms + count, request) != atoms + count;
 }
 
 std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t window) {
@@ -161,19 +144,10 @@ bool X11HeldSized(const QWidget& window) {
     return std::find_first_of(states, states + count, sized.begin(), sized.end()) != states + count;
 }
 
-std::optional<QMargins> RequestX11FrameExtents(const QWidget& window, int waitMs) {
+void RequestX11FrameExtents(const QWidget& window) {
     xcb_connection_t* connection = Connection();
-    if (connection == nullptr) return std::nullopt;
-    const xcb_atom_t request = KnownAtoms(connection).requestFrameExtents;
-    if (!Supports(connection, request)) return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    SendToRoot(connection, id, request, {});
-    const QDeadlineTimer deadline(waitMs);
-    while (true) {
-        if (auto extents = ReadExtents(connection, id)) return extents;
-        if (deadline.hasExpired()) return std::nullopt;
-        QThread::msleep(kPollMs);
-    }
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) return;
+    SendToRoot(connection, static_cast<xcb_window_t>(window.winId()), KnownAtoms(connection).requestFrameExtents, {});
 }
 
 bool ActivateX11Window(const QWidget& window, std::uint32_t userTime) {

@@ -25,10 +25,10 @@ std::optional<QMargins> X11FrameExtents(const QWidget& window);
 bool X11HeldSized(const QWidget& window);
 
 // Asks the window manager to set the window's frame extents before the
-// window is mapped (_NET_REQUEST_FRAME_EXTENTS), and waits up to waitMs for
-// the answer. Returns the extents; nothing where the window manager does not
-// offer the request or does not answer in time.
-std::optional<QMargins> RequestX11FrameExtents(const QWidget& window, int waitMs);
+// window is mapped (_NET_REQUEST_FRAME_EXTENTS), and returns at once: the
+// answer is a change of the window's property. A window manager that does
+// not offer the request takes no notice of it.
+void RequestX11FrameExtents(const QWidget& window);
 
 // Asks the window manager to activate the window for a request the player
 // made at userTime (an X server time, e.g. of a key press in another of the
