@@ -28,6 +28,8 @@ test_packages=(
   pulseaudio pulseaudio-utils sox pipewire wireplumber pipewire-pulse
   # real windows, a window manager, screenshots and accessibility for end-to-end tests
   xvfb xauth xdotool x11-utils openbox imagemagick at-spi2-core python3-pyatspi dbus
+  # xrandr, to split one X screen into two monitors for the placement test
+  x11-xserver-utils
   # a Wayland compositor and Qt's Wayland platform, for the Wayland end-to-end test
   weston qt6-wayland
   # GNOME's compositor with XWayland, and window manager requests from outside, for the window rules tests

@@ -308,12 +308,16 @@ class Session:
             text += chunk
         return int(text)
 
-    def start_openbox(self):
-        """Starts openbox on the session's display; returns once it manages the screen."""
+    def start_openbox(self, config=None):
+        """Starts openbox on the session's display; returns once it manages the screen.
+
+        config: the path of an rc.xml to use instead of the system's.
+        """
         require("openbox", "xprop")
         if self.display is None:
             raise RuntimeError("start_openbox needs start_xvfb first")
-        self.window_manager = self.run(["openbox"], log_name="openbox")
+        options = [] if config is None else ["--config-file", config]
+        self.window_manager = self.run(["openbox", *options], log_name="openbox")
 
         def managing():
             if not self.window_manager.alive():

@@ -8,6 +8,10 @@ from typing import NamedTuple
 from .wait import wait_for
 
 
+# The time between two steps of a hand's drag, in seconds (as xdotool takes it).
+HAND_STEP_S = "0.04"
+
+
 class X11Error(RuntimeError):
     """An X client tool failed (often: the window is not there, or not yet)."""
 
@@ -243,6 +247,26 @@ class X11:
             raise X11Error("xdpyinfo names no screen size")
         return int(match.group(1)), int(match.group(2))
 
+    def split_screen(self, monitors):
+        """Divides the screen into RandR monitors, (name, Box) each, the first on
+        the screen's one output and the others on none (the form Xvfb takes:
+        monitors on no output alone come beside the output's own); the
+        toolkit sees each as a screen of its own. Returns the monitors' lines
+        as xrandr lists them."""
+        for index, (name, box) in enumerate(monitors):
+            # RandR wants a size in millimetres too: 96 dots an inch.
+            size = f"{box.width}/{box.width * 254 // 960}x{box.height}/{box.height * 254 // 960}"
+            output = self._output() if index == 0 else "none"
+            self._tool("xrandr", "--setmonitor", name, f"{size}+{box.x}+{box.y}", output)
+        listed = self._tool("xrandr", "--listmonitors")
+        return [line.strip() for line in listed.splitlines()[1:]]
+
+    def _output(self):
+        match = re.search(r"^(\S+) connected", self._tool("xrandr"), re.MULTILINE)
+        if match is None:
+            raise X11Error("xrandr names no connected output")
+        return match.group(1)
+
     # --- Input (XTest through xdotool) and window-manager requests ---------------
 
     def activate(self, window):
@@ -272,6 +296,24 @@ class X11:
     def click(self, x, y, button=1):
         """Moves the pointer to (x, y) and clicks the button (1 left, 3 right)."""
         self._tool("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+    def drag(self, start, end, steps=8):
+        """Drags with the left button from screen pixel start to end, (x, y) each,
+        as a hand does: press, several motions on the way a few hundredths of
+        a second apart, release. A window manager that gets a press, its
+        motions and the release all at once may take it for a click."""
+        (x0, y0), (x1, y1) = start, end
+        path = []
+        for step in range(1, steps + 1):
+            path += ["sleep", HAND_STEP_S, "mousemove", str(x0 + (x1 - x0) * step // steps),
+                     str(y0 + (y1 - y0) * step // steps)]
+        self._tool("xdotool", "mousemove", "--sync", str(x0), str(y0), "mousedown", "1", *path, "sleep", HAND_STEP_S,
+                   "mouseup", "1")
+
+    def focus(self, window):
+        """Gives the window the keyboard focus from the X server itself, as no
+        window manager is there to do it."""
+        self._tool("xdotool", "windowfocus", "--sync", str(window))
 
     def minimize(self, window):
         """Asks the window manager to minimise the window."""
