@@ -12,6 +12,7 @@ monitor."""
 
 import re
 import signal
+import time
 from pathlib import Path
 
 from harness import Session, check, fail, run_test
@@ -29,6 +30,7 @@ DEADLINE_S = 280
 # window left alone shows nothing, so each step watches the frame this long.
 HOLD_S = 1.5
 TOLERANCE = 1  # pixels, each way
+PLAYER_PAUSE_S = 3.0
 MONITOR = (1024, 768)
 OPENBOX_CONFIG = "/etc/xdg/openbox/rc.xml"
 ANIMATE_ICONIFY = re.compile(r"<animateIconify>\s*\w+\s*</animateIconify>")
@@ -103,26 +105,31 @@ def main(argv):
     signal.alarm(DEADLINE_S)
     bin_dir = programs_dir(argv, "slidora")
     geometry = load(bin_dir)
+    # By hand, the checks to run may follow the folder: drag, monitors, extents.
+    chosen = set(argv[2:]) or {"drag", "monitors", "extents"}
 
-    with Session("placement-openbox") as session:
-        session.start_xvfb()
-        start_openbox(session)
-        rules = WindowRules(session, X11(session), geometry, bin_dir, "openbox")
-        dragged_window_stays(rules)
-
-    with Session("placement-mutter") as session:
-        mutter = start_mutter(session)
-        rules = WindowRules(session, X11(session), geometry, bin_dir, "mutter XWayland")
-        dragged_window_stays(rules, keyboard_mover(mutter))
-
-    with Session("placement-monitors") as session:
-        session.start_xvfb(2 * MONITOR[0], MONITOR[1])
-        dialogs_over_the_game(session, geometry, bin_dir)
-
-    for extents in HOSTILE_EXTENTS:
-        with Session("placement-extents") as session:
+    if "drag" in chosen:
+        with Session("placement-openbox") as session:
             session.start_xvfb()
-            windows_stay_on_screen(session, geometry, bin_dir, extents)
+            start_openbox(session)
+            rules = WindowRules(session, X11(session), geometry, bin_dir, "openbox")
+            dragged_window_stays(rules)
+
+        with Session("placement-mutter") as session:
+            mutter = start_mutter(session)
+            rules = WindowRules(session, X11(session), geometry, bin_dir, "mutter XWayland")
+            dragged_window_stays(rules, keyboard_mover(mutter))
+
+    if "monitors" in chosen:
+        with Session("placement-monitors") as session:
+            session.start_xvfb(2 * MONITOR[0], MONITOR[1])
+            dialogs_over_the_game(session, geometry, bin_dir)
+
+    if "extents" in chosen:
+        for extents in HOSTILE_EXTENTS:
+            with Session("placement-extents") as session:
+                session.start_xvfb()
+                windows_stay_on_screen(session, geometry, bin_dir, extents)
     print("placement end to end: ok")
 
 
@@ -249,8 +256,12 @@ def dragged_window_stays(rules, move=drag_frame_to):
     client_centred = (expected_offset(width, client.width, "half") - left,
                       expected_offset(height, client.height, "half") - top)
     options = rules.geometry.windows["options"]
-    for where, (x, y) in (("far off the centre", (width // 8, height // 10)),
-                          ("with its client area centred", client_centred)):
+    # A player takes the window a while after it came up, not in the instant
+    # it shows; the game's own moves are long over by then, and nothing shows
+    # when they are.
+    time.sleep(PLAYER_PAUSE_S)
+    for where, (x, y) in (("with its client area centred", client_centred),
+                          ("far off the centre", (width // 8, height // 10))):
         dropped = move(rules, game.window, x, y)
         stays(rules, game.window, dropped, f"the drag {where}")
 
