@@ -149,7 +149,7 @@ class Program:
             figures = self.probe.time(f"key {KEYSYMS['a']}")
         else:
             x, y = self.prepare_win()
-            self.x11.move(x, y)
+            self.x11.move(x, y)  # the pointer comes to rest (and its shape changes) before the timed press
             time.sleep(SETTLE_S)
             figures = self.probe.time(f"click {x} {y} {RIGHT}")
         self.close(dialog, figures is not None)
@@ -163,7 +163,7 @@ class Program:
         time.sleep(SETTLE_S)
 
     def close(self, dialog, opened):
-        """Return to the dialog, and waits until it is gone; the window turns active again."""
+        """Sends Return to the dialog and waits until it is gone."""
         title = self.dialog_title(dialog)
         if opened or self.x11.is_open(title):
             self.x11.find_window(title)
@@ -203,8 +203,6 @@ class GameProgram(Program):
             self.game.click_piece(piece, RIGHT if button == "R" else LEFT)
             time.sleep(MOVE_GAP_S)
         box = self.game.piece_box(0)
-        self.x11.move(*self.game.at(box.x + 20, box.y + 20))  # the pointer rests before the timed press
-        time.sleep(SETTLE_S)
         return self.game.at(box.x + 20, box.y + 20)
 
 
