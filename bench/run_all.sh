@@ -171,3 +171,4 @@ done
 startup_us=$(awk '/start-up total:/ { print $4 }' "$out/sound")
 printf '%-34s %s us   goal < 10000 us  %s\n' "sound layer at start-up (median)" "$startup_us" \
   "$(awk -v v="$startup_us" 'BEGIN { print (v != "" && v < 10000 ? "PASS" : "MISS") }')"
+cmake --build "$build" --target bare_dialogs dialog_probe e2e_geometry_file >/dev/null && /usr/bin/python3 "$root/bench/dialog_open_bench.py" --rounds "$rounds" "$build"
