@@ -26,10 +26,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace slidora::platform {
+
+// The player's states by name in failure messages.
+static void PrintTo(SoundPlayer::Output output, std::ostream* os) {
+    constexpr std::array<const char*, 5> kNames{"NotLookedFor", "LookingFor", "Ready", "Unavailable", "NoModule"};
+    *os << kNames.at(static_cast<std::size_t>(output));
+}
+
 namespace {
 
 using Output = SoundPlayer::Output;
