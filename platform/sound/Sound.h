@@ -38,6 +38,8 @@ inline constexpr unsigned SND_MEMORY = 0x0004;  // `sound` is a WAVE image in me
 // server does, and a play never waits for a search or starts one.
 class SoundPlayer : public QObject {
 public:
+    // LookingFor lasts until the worker's first search has ended; while later
+    // searches run, the player is Unavailable until one finds an output.
     enum class Output { NotLookedFor, LookingFor, Ready, Unavailable, NoModule };
     static constexpr std::chrono::milliseconds kSearchInterval{2000};
 
