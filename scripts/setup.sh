@@ -22,6 +22,8 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   # libFuzzer, the sanitizer runtimes, coverage for the fuzz script; X11 headers for the start-up probe
   clang libclang-rt-14-dev llvm-14 libx11-dev
+  # XTest and DAMAGE headers for the press bench's probe, which presses and watches the paint from outside
+  libxtst-dev libxdamage-dev
   # the format check of the sources and the shell scripts
   clang-format-14 shellcheck
   # sound: a private sound server for the playback tests

@@ -297,7 +297,14 @@ void frmSlidora::EnableLevelMenus(bool previous, bool next) {
     levelsNext_->setEnabled(next);
 }
 
+// The pieces have just been moved, and Qt draws them only when the event loop
+// reaches the paint it has posted to the window, at low priority: after
+// this handler, and so after the sound has been handed to the server, which
+// takes the better part of a millisecond. The player sees the move first and
+// hears it a moment later instead: the window's pending paint is drawn and
+// flushed here, and the sound starts right after it.
 void frmSlidora::PlayWave(const std::vector<std::uint8_t>& wave) {
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     services_.sound.PlaySoundA(wave, nullptr, platform::SND_MEMORY | platform::SND_ASYNC);
 }
 

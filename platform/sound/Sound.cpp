@@ -1,4 +1,4 @@
-// Plays WAVE images through the sound output module, which a worker thread finds and loads.
+// Plays WAVE images through the sound output module, which a worker thread loads once and searches with.
 #include "platform/sound/Sound.h"
 
 #include "platform/InstallPaths.h"
@@ -19,12 +19,6 @@
 
 namespace slidora::platform {
 namespace {
-
-// What one search found.
-struct Found {
-    bool moduleLoaded = false;
-    std::unique_ptr<SoundOutput> output;  // none when no server answered
-};
 
 // Loaded on the worker thread and never unloaded: the objects it makes run
 // its code until the program ends. dlopen rather than QLibrary, so that no Qt
@@ -56,47 +50,73 @@ SoundOutputFactory LoadOutputModule(const std::string& path) {
     return make;
 }
 
-// May wait for the sound server for a few seconds.
-Found FindOutputOfModule(SoundOutputFactory make) {
-    if (!make) return {};
-    Found found{.moduleLoaded = true, .output = std::unique_ptr<SoundOutput>(make())};
-    if (found.output && !found.output->Find()) found.output.reset();
-    return found;
-}
-
 }  // namespace
 
 // What the worker thread and the player share. The worker may outlive the
 // player (it can be waiting on a hung server when the program ends), so both
-// hold it; whichever lets go last takes the output with it.
+// hold it; whichever lets go last takes the outputs in it along.
 struct SoundPlayer::OutputSearch {
     std::mutex mutex;
-    std::condition_variable loaded;
+    // Wakes the worker (a search asked for, the player gone) and the player
+    // waiting for the module to load.
+    std::condition_variable changed;
     bool loading = true;
+    bool moduleLoaded = false;
+    // A search has ended since the player last looked; `found` is its output,
+    // none when no server answered.
     bool done = false;
-    Found found;
+    std::unique_ptr<SoundOutput> found;
+    // The player asks for a new search once the server of its output has
+    // gone, and hands that output over to be ended.
+    bool wanted = false;
+    std::unique_ptr<SoundOutput> retired;
+    bool playerGone = false;
 };
 
-// Runs on the worker thread. An output whose server has gone is ended here
-// too: ending it joins the thread of its connection, which the UI thread
-// need not wait for. That and the server come after the module is loaded,
-// the one step the player waits for when it goes.
-void SoundPlayer::Search(const std::shared_ptr<OutputSearch>& search, const std::string& modulePath,
-                         std::unique_ptr<SoundOutput> retired) {
-    const SoundOutputFactory make = LoadOutputModule(modulePath);
+// Runs on the worker thread for as long as the player lives. The module is
+// checked and loaded once: what was loaded stays in memory, so a file
+// replaced on disk since (an upgrade) is no concern of this run's. An output
+// whose server has gone is ended here too: ending it joins the thread of its
+// connection, which the UI thread need not wait for. Loading is the one step
+// the player waits for when it goes.
+void SoundPlayer::Search(const std::shared_ptr<OutputSearch>& search, const OutputLoader& load) {
+    const OutputFactory make = load();
     {
         std::lock_guard lock(search->mutex);
         search->loading = false;
+        search->moduleLoaded = static_cast<bool>(make);
+        search->done = !make;
     }
-    search->loaded.notify_all();
-    retired.reset();
-    Found found = FindOutputOfModule(make);
-    std::lock_guard lock(search->mutex);
-    search->found = std::move(found);
-    search->done = true;
+    search->changed.notify_all();
+    if (!make) return;
+    std::unique_lock lock(search->mutex);
+    while (!search->playerGone) {
+        std::unique_ptr<SoundOutput> retired = std::move(search->retired);
+        search->wanted = false;
+        lock.unlock();
+        retired.reset();
+        // A connection that failed cannot be reused, and the server may be
+        // back by now (restarted, or started after the game): each search
+        // makes a new output with a connection of its own. It may wait for
+        // the server for a few seconds.
+        std::unique_ptr<SoundOutput> output = make();
+        if (output && !output->Find()) output.reset();
+        lock.lock();
+        const bool found = output != nullptr;
+        search->found = std::move(output);
+        search->done = true;
+        // An output serves until its server goes, and the player says so.
+        // Without one, look again in a while: a server that is down answers
+        // at once, but one that hangs holds each search for seconds.
+        const auto asked = [&search] { return search->playerGone || search->wanted; };
+        if (found) search->changed.wait(lock, asked);
+        else search->changed.wait_for(lock, kSearchInterval, asked);
+    }
 }
 
 SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
+
+SoundPlayer::SoundPlayer(OutputLoader loader, QObject* parent) : QObject(parent), loader_(std::move(loader)) {}
 
 // A search still waiting on a hung server is not waited for: it gives up on
 // its own within seconds, and the program may end before then. Its loading
@@ -107,25 +127,31 @@ SoundPlayer::~SoundPlayer() {
     Stop();
     if (!search_) return;
     std::unique_lock lock(search_->mutex);
-    search_->loaded.wait(lock, [this] { return !search_->loading; });
+    search_->playerGone = true;
+    search_->changed.notify_all();
+    search_->changed.wait(lock, [this] { return !search_->loading; });
+}
+
+SoundPlayer::OutputLoader SoundPlayer::ModuleAt(std::string path) {
+    return [path = std::move(path)]() -> OutputFactory {
+        const SoundOutputFactory make = LoadOutputModule(path);
+        if (!make) return nullptr;
+        return [make] { return std::unique_ptr<SoundOutput>(make()); };
+    };
 }
 
 void SoundPlayer::FindOutput() {
     if (output_ == Output::NotLookedFor) StartSearch();
 }
 
-// A connection that failed cannot be reused, and the server may be back by
-// now (restarted, or started after the game): each search makes a new output
-// with a connection of its own.
 void SoundPlayer::StartSearch() {
     searchStarted_ = std::chrono::steady_clock::now();
     auto search = std::make_shared<OutputSearch>();
     try {
-        // The program's folder is read here: the worker may outlive the
-        // application object.
-        const QString module = SoundOutputModule();
-        std::thread(&SoundPlayer::Search, search, QFile::encodeName(module).toStdString(), std::move(retired_))
-            .detach();
+        // The program's folder is read here, once: the worker may outlive
+        // the application object.
+        OutputLoader load = loader_ ? loader_ : ModuleAt(QFile::encodeName(SoundOutputModule()).toStdString());
+        std::thread(&SoundPlayer::Search, search, std::move(load)).detach();
         search_ = std::move(search);
         output_ = Output::LookingFor;
     } catch (const std::system_error&) {
@@ -133,20 +159,21 @@ void SoundPlayer::StartSearch() {
     }
 }
 
-// Not more often than every few seconds: a server that is down answers a
-// connection at once, but one that hangs holds each search for seconds.
+// Only when the worker could not be started: it does all the looking again.
 void SoundPlayer::LookAgainIfDue() {
-    if (output_ == Output::Unavailable && std::chrono::steady_clock::now() - searchStarted_ >= kSearchInterval) {
+    if (!search_ && output_ == Output::Unavailable &&
+        std::chrono::steady_clock::now() - searchStarted_ >= kSearchInterval) {
         StartSearch();
     }
 }
 
 SoundPlayer::Output SoundPlayer::output() {
-    if (output_ == Output::LookingFor) {
+    if ((output_ == Output::LookingFor || output_ == Output::Unavailable) && search_) {
         std::lock_guard lock(search_->mutex);
         if (search_->done) {
-            device_ = std::move(search_->found.output);
-            output_ = device_ ? Output::Ready : search_->found.moduleLoaded ? Output::Unavailable : Output::NoModule;
+            search_->done = false;
+            device_ = std::move(search_->found);
+            output_ = device_ ? Output::Ready : search_->moduleLoaded ? Output::Unavailable : Output::NoModule;
         }
     }
     // The server went away since the output was found.
@@ -165,7 +192,8 @@ bool SoundPlayer::PlaySoundA(std::span<const std::uint8_t> sound, void* /*module
     if (!wave || wave->pcm.empty()) return false;
     Stop();
     if (output() != Output::Ready) {
-        // This sound is lost; one of the next plays may find the server.
+        // This sound is lost; the worker may have found the server by one of
+        // the next plays.
         LookAgainIfDue();
         return false;
     }
@@ -176,11 +204,8 @@ bool SoundPlayer::Start(const RiffWave& wave) {
     const PcmFormat format{
         .sampleRate = wave.sampleRate, .channels = wave.channels, .bitsPerSample = wave.bitsPerSample};
     if (device_->Start(wave.pcm, format)) return true;
-    // Refused because the server has just gone: look again later.
-    if (!device_->Connected()) {
-        Retire();
-        LookAgainIfDue();
-    }
+    // Refused because the server has just gone: look again.
+    if (!device_->Connected()) Retire();
     return false;
 }
 
@@ -188,10 +213,16 @@ void SoundPlayer::Stop() {
     if (device_) device_->Stop();
 }
 
+// The worker ends the output and looks for a new one; this only hands over.
 void SoundPlayer::Retire() {
     pastUnderflows_ += device_->Underflows();
-    retired_ = std::move(device_);
     output_ = Output::Unavailable;
+    {
+        std::lock_guard lock(search_->mutex);
+        search_->retired = std::move(device_);
+        search_->wanted = true;
+    }
+    search_->changed.notify_all();
 }
 
 }  // namespace slidora::platform

@@ -17,9 +17,14 @@
 #                    come back at once, and the program ends at once
 #     no_module      a live server, but no sound output module beside the
 #                    program: silence, at most one line about it, a clean end
+#     upgrade        the module beside the program replaced on disk while it
+#                    plays (as an upgrade does), then the server restarted:
+#                    the module loaded at the start serves on, the sound comes
+#                    back and nothing is said about the new file
+#                    (playback_test.sh upgrade SOUND_PROBE WAVE_DIR MODULE)
 # Exits 77 (skipped) when what the case needs cannot be had here.
 set -u
-case_name=$1 probe=$2 waves=$3
+case_name=$1 probe=$2 waves=$3 module=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/pulse_session.sh"
 
@@ -219,8 +224,37 @@ server_freezes() {
     check "at most one line on stderr ($(wc -l <"$work/err"))" [ "$(wc -l <"$work/err")" -le 1 ]
 }
 
+upgrade() {
+    need_server
+    # The probe and its module in a folder of their own, as an installed game.
+    mkdir "$work/game"
+    cp "$probe" "$module" "$work/game/"
+    probe="$work/game/$(basename "$probe")"
+    local installed
+    installed="$work/game/$(basename "$module")"
+    # A move, then one every 0.3 s for 7.5 s from 2.5 s on.
+    local -a steps=("$waves/102.wav" +2500)
+    for _ in $(seq 25); do steps+=("$waves/102.wav" +300); done
+    start_probe --wait 5000 --hold 0 "${steps[@]}"
+    await_plays 1 || echo "  the first play did not come"
+    pulse_stop
+    # The new module is written beside the old one and renamed over it; it
+    # differs in one byte of its ELF header's padding.
+    cp "$installed" "$work/game/new.so"
+    printf '\x5a' | dd of="$work/game/new.so" bs=1 seek=15 conv=notrunc status=none
+    mv "$work/game/new.so" "$installed"
+    pulse_start "$work" || { echo "FAIL: the PulseAudio server did not start again"; exit 1; }
+    end_probe
+    check "the probe ended cleanly (rc $probe_rc)" [ "$probe_rc" -eq 0 ]
+    check "the output was ready at the start" grep -q "^output: ready" "$work/out"
+    check "the play before the upgrade started" [ "$(grep '^play:' "$work/out" | head -1 | awk '{ print $3 }')" = true ]
+    check "the last five plays, after the restart, started" \
+        [ "$(grep '^play:' "$work/out" | tail -5 | grep -c ' true ')" -eq 5 ]
+    check "nothing was said about the module" [ "$(grep -c 'module' "$work/err")" -eq 0 ]
+}
+
 case "$case_name" in
-    playback | no_server | frozen_server | no_module | nothing_left | server_dies | server_freezes) "$case_name" ;;
+    playback | no_server | frozen_server | no_module | nothing_left | server_dies | server_freezes | upgrade) "$case_name" ;;
     *) echo "unknown case $case_name"; exit 2 ;;
 esac
 [ "$failures" -eq 0 ]

@@ -22,11 +22,22 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace slidora::platform {
+
+// The player's states by name in failure messages.
+static void PrintTo(SoundPlayer::Output output, std::ostream* os) {
+    constexpr std::array<const char*, 5> kNames{"NotLookedFor", "LookingFor", "Ready", "Unavailable", "NoModule"};
+    *os << kNames.at(static_cast<std::size_t>(output));
+}
+
 namespace {
 
 using Output = SoundPlayer::Output;
@@ -235,6 +246,100 @@ TEST_F(SoundPlayerWithoutServer, LooksAgainAtLaterPlaysEveryFewSeconds) {
     const int searches = server.Connections() - 1;
     EXPECT_GE(searches, 2) << "the plays looked again";
     EXPECT_LE(searches, elapsed / interval + 1) << "over " << elapsed << " ms";
+}
+
+// The process's threads but libpulse's own (named "threaded-ml"), which come
+// and go with each connection to a server.
+int ThreadsButTheSoundLibrarys() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "threaded-ml") ++count;
+    }
+    return count;
+}
+
+// Searches take a thread, and against a server that hangs, seconds: the
+// player's worker makes them, never the thread that plays, even when a new
+// search is due. Each search here hangs for seconds, so a thread started for
+// one would still be there.
+TEST_F(SoundPlayerWithoutServer, APlayStartsNoSearchOnItsThread) {
+    const QString socketPath = dir_.filePath("hung");
+    HungServer server(socketPath);
+    ASSERT_TRUE(server.listening());
+    PointAt(socketPath);
+    const std::vector<std::uint8_t> wave = MoveWave();
+    SoundPlayer player;
+    player.FindOutput();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.output() != Output::LookingFor; }, 20000));
+    ASSERT_EQ(player.output(), Output::Unavailable);
+    // The first search began over kSearchInterval ago: another is due.
+    const int before = ThreadsButTheSoundLibrarys();
+    EXPECT_FALSE(player.PlaySoundA(wave, nullptr, SND_MEMORY | SND_ASYNC));
+    EXPECT_EQ(ThreadsButTheSoundLibrarys(), before) << "the play started a thread";
+}
+
+// After a search that found no server the player looks again by itself, so
+// that the first move after the server has come back is heard.
+TEST_F(SoundPlayerWithoutServer, LooksAgainWithoutWaitingForAPlay) {
+    const QString socketPath = dir_.filePath("closing");
+    ClosingServer server(socketPath);
+    ASSERT_TRUE(server.listening());
+    ASSERT_EQ(fcntl(server.fd(), F_SETFL, O_NONBLOCK), 0);
+    PointAt(socketPath);
+    SoundPlayer player;
+    player.FindOutput();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.Connections() == 1 && player.output() == Output::Unavailable; }, 10000));
+    const auto interval = std::chrono::duration_cast<std::chrono::milliseconds>(SoundPlayer::kSearchInterval).count();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Connections() >= 3; }, static_cast<int>(5 * interval)))
+        << "searches without plays: " << server.Connections() - 1;
+}
+
+// The module is checked once, when it is loaded. An upgrade of the game
+// replaces the file on disk while the game runs; the module in memory, which
+// passed, still serves every later search (after a server restart, say),
+// and the new file, which is not the module this game was built with, is
+// neither read nor complained about.
+TEST_F(SoundPlayerWithoutServer, ChecksTheModuleOnceNotAtEachSearch) {
+    const QString module = dir_.filePath("libslidora_sound_output.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SLIDORA_SOUND_MODULE), module));
+    const QString socketPath = dir_.filePath("closing");
+    ClosingServer server(socketPath);
+    ASSERT_TRUE(server.listening());
+    ASSERT_EQ(fcntl(server.fd(), F_SETFL, O_NONBLOCK), 0);
+    PointAt(socketPath);
+    WarningCounter warnings;
+    const std::vector<std::uint8_t> wave = MoveWave();
+    SoundPlayer player(SoundPlayer::ModuleAt(QFile::encodeName(module).toStdString()));
+    player.FindOutput();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.Connections() == 1 && player.output() == Output::Unavailable; }, 10000));
+
+    // The upgrade writes its file beside the old one and renames it over:
+    // a whole shared object, different in one byte of its header.
+    std::vector<std::uint8_t> upgraded = testing::ReadBytes(SLIDORA_SOUND_MODULE);
+    ASSERT_GT(upgraded.size(), 16U);
+    upgraded[15] ^= 0x5a;  // padding of e_ident, which the loader ignores
+    const QString written = dir_.filePath("upgrade.so");
+    {
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(upgraded.data()), static_cast<qint64>(upgraded.size()));
+    }
+    ASSERT_EQ(std::rename(qPrintable(written), qPrintable(module)), 0);
+
+    // Two more searches; plays along the way, as a player's moves.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            player.PlaySoundA(wave, nullptr, SND_MEMORY | SND_ASYNC);
+            return server.Connections() >= 3;
+        },
+        10000));
+    EXPECT_EQ(player.output(), Output::Unavailable) << "no module for good: the new file was checked and refused";
+    EXPECT_EQ(WarningCounter::count(), 0);
 }
 
 }  // namespace
