@@ -2,6 +2,8 @@
 #include "platform/HelpBridge.h"
 
 #include "platform/HelpViewerProcess.h"
+#include "platform/display/DisplayPlatform.h"
+#include "platform/display/WaylandRequests.h"
 
 #include <QCoreApplication>
 #include <QInputEvent>
@@ -39,13 +41,22 @@ private:
     std::uint32_t last_ = 0;
 };
 
+namespace {
+
+std::unique_ptr<WaylandRequests> WaylandIfNative() {
+    return RunsOnWayland() ? std::make_unique<WaylandRequests>() : nullptr;
+}
+
+}  // namespace
+
 HelpBridge::HelpBridge()
     : inputClock_(std::make_unique<PlayerInputClock>()),
+      wayland_(WaylandIfNative()),
       ownTransport_(std::make_unique<HelpViewerProcess>()),
       transport_(*ownTransport_) {}
 
 HelpBridge::HelpBridge(HelpTransport& transport)
-    : inputClock_(std::make_unique<PlayerInputClock>()), transport_(transport) {}
+    : inputClock_(std::make_unique<PlayerInputClock>()), wayland_(WaylandIfNative()), transport_(transport) {}
 
 HelpBridge::~HelpBridge() = default;
 
@@ -55,7 +66,12 @@ bool HelpBridge::WinHelpA(std::uint32_t /*owner*/, const std::string& file, std:
     if (file.empty() && command != help::HELP_QUIT) return false;
     const auto* bytes = std::get_if<std::string>(&data);
     if (file.size() > help::kMaxHelpFileArgument || (bytes && bytes->size() > help::kMaxHelpDataBytes)) return false;
-    transport_.Deliver({file, command, std::move(data), inputClock_->Last()});
+    // The token is asked for now, while the press that asked for help is
+    // still the player's last: a compositor honours it for that press alone.
+    std::string token;
+    if (wayland_ != nullptr && command != help::HELP_QUIT) token = wayland_->ActivationToken();
+    if (token.size() > help::kMaxActivationTokenBytes) token.clear();
+    transport_.Deliver({file, command, std::move(data), inputClock_->Last(), std::move(token)});
     return true;
 }
 

@@ -13,6 +13,7 @@
 namespace slidora::platform {
 
 class PlayerInputClock;
+class WaylandRequests;
 
 // Where requests go. The game's transport talks to the viewer program;
 // tests put a recording one in its place.
@@ -39,7 +40,8 @@ public:
     // The owner window is part of the call as the game makes it; our viewer
     // opens windows of its own and has no use for it, so it goes no further.
     // The request carries the time of the player's last key or mouse press,
-    // which lets the viewer bring its window in front of the game's.
+    // which lets the viewer bring its window in front of the game's; natively
+    // on Wayland, an activation token from the compositor instead.
     bool WinHelpA(std::uint32_t owner, const std::string& file, std::uint32_t command, help::HelpData data);
 
     void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
@@ -47,6 +49,7 @@ public:
 
 private:
     std::unique_ptr<PlayerInputClock> inputClock_;  // the time each request carries
+    std::unique_ptr<WaylandRequests> wayland_;      // natively on Wayland: the tokens
     std::unique_ptr<HelpTransport> ownTransport_;
     HelpTransport& transport_;
     std::string helpFile_;

@@ -14,6 +14,9 @@ play_packages=(
   libpulse-dev
   # the X server's client library, for frame extents and window activation
   libxcb1-dev
+  # the Wayland client library, its protocol descriptions and their code
+  # generator, for what a native Wayland window asks of the compositor
+  libwayland-dev wayland-protocols
   # fonts metric-compatible with the ones the windows are designed with
   fontconfig fonts-liberation2 fonts-comic-neue
 )
@@ -34,8 +37,9 @@ test_packages=(
   x11-xserver-utils
   # a Wayland compositor and Qt's Wayland platform, for the Wayland end-to-end test
   weston qt6-wayland
-  # GNOME's compositor with XWayland, and window manager requests from outside, for the window rules tests
-  mutter xwayland wmctrl
+  # GNOME's compositor with XWayland, and window manager requests from outside, for the window rules tests;
+  # GStreamer's PipeWire source, which reads mutter's screen cast for the native Wayland checks
+  mutter xwayland wmctrl gstreamer1.0-tools gstreamer1.0-pipewire
   # install checks: the desktop files, and the Debian package built, checked and installed
   desktop-file-utils appstream debhelper dpkg-dev lintian man-db git
 )

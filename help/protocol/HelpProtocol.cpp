@@ -13,7 +13,7 @@ constexpr quint32 kMagic = 0x534C4850;  // "SLHP"
 constexpr quint8 kNumberData = 0;
 constexpr quint8 kBytesData = 1;
 constexpr qsizetype kLengthBytes = 4;
-constexpr quint32 kMaxFrameBytes = 64 + kMaxHelpFileArgument + kMaxHelpDataBytes;
+constexpr quint32 kMaxFrameBytes = 64 + kMaxHelpFileArgument + kMaxHelpDataBytes + kMaxActivationTokenBytes;
 
 QByteArray ToBytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -45,6 +45,12 @@ std::optional<HelpRequest> DecodeFrame(const QByteArray& frame) {
         in >> userTime;
         request.userTime = userTime;
     }
+    if (in.status() == QDataStream::Ok && !in.atEnd()) {
+        QByteArray token;
+        in >> token;
+        if (static_cast<std::size_t>(token.size()) > kMaxActivationTokenBytes) return std::nullopt;
+        request.activationToken = token.toStdString();
+    }
     if (in.status() != QDataStream::Ok || !in.atEnd()) return std::nullopt;
     return request;
 }
@@ -66,6 +72,7 @@ QByteArray EncodeHelpRequest(const HelpRequest& request) {
     if (const auto* number = std::get_if<std::uint32_t>(&request.data)) out << kNumberData << quint32{*number};
     else out << kBytesData << ToBytes(std::get<std::string>(request.data));
     out << quint32{request.userTime};
+    if (!request.activationToken.empty()) out << ToBytes(request.activationToken);
 
     QByteArray frame;
     QDataStream framed(&frame, QIODevice::WriteOnly);

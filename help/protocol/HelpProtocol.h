@@ -35,14 +35,20 @@ struct HelpRequest {
     // server's milliseconds); 0: not known. A viewer that brings its window
     // forward shows the window manager this time as the player's.
     std::uint32_t userTime = 0;
+    // Where the window system hands out tokens for bringing another
+    // program's window forward (Wayland's activation), one for this request:
+    // the viewer shows it to the compositor with its window. Empty: none.
+    std::string activationToken = {};
     bool operator==(const HelpRequest&) const = default;
 };
 
 constexpr std::size_t kMaxHelpFileArgument = 4096;
 constexpr std::size_t kMaxHelpDataBytes = 16 * 1024;
+constexpr std::size_t kMaxActivationTokenBytes = 1024;
 
 // One request as one frame: a 32-bit length, then the fields. The user time
-// comes last; a frame without it (from an earlier game) reads as time 0.
+// and the activation token come last, the token only when there is one; a
+// frame without them (from an earlier game) reads as time 0 and no token.
 QByteArray EncodeHelpRequest(const HelpRequest& request);
 
 // Collects frames from a byte stream that arrives in pieces of any size.

@@ -12,17 +12,21 @@
 #include "help/viewer/RequestReader.h"
 #include "platform/display/DisplayPlatform.h"
 #include "platform/display/ProgramStart.h"
+#include "platform/display/WaylandRequests.h"
 #include "platform/display/WindowRules.h"
 #include "platform/display/X11Frames.h"
 
 #include <QApplication>
 #include <QStringList>
+#include <QWindow>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -96,12 +100,26 @@ int main(int argc, char** argv) {
     const HelpViewer::Report report = options.report ? HelpViewer::Report(ReportLine) : HelpViewer::Report();
     HelpViewer viewer(report);
     viewer.SetQuitAction([] { QCoreApplication::quit(); });
-    viewer.SetActivateAction(
-        [](QWidget& window, std::uint32_t userTime) { slidora::platform::ActivateX11Window(window, userTime); });
+    // Natively on Wayland the compositor lets the window come forward for
+    // the token the game got with the player's press, once: the request
+    // being handled holds it.
+    std::optional<slidora::platform::WaylandRequests> wayland;
+    if (slidora::platform::RunsOnWayland()) wayland.emplace();
+    std::string activationToken;
+    viewer.SetActivateAction([&wayland, &activationToken](QWidget& window, std::uint32_t userTime) {
+        if (!wayland) slidora::platform::ActivateX11Window(window, userTime);
+        else if (!activationToken.empty() && window.windowHandle() != nullptr)
+            wayland->Activate(*window.windowHandle(), std::exchange(activationToken, {}));
+    });
     std::optional<RequestReader> reader;
     if (options.serve) {
         reader.emplace(
-            STDIN_FILENO, [&viewer](const HelpRequest& request) { viewer.Handle(request); },
+            STDIN_FILENO,
+            [&viewer, &activationToken](const HelpRequest& request) {
+                activationToken = request.activationToken;
+                viewer.Handle(request);
+                activationToken.clear();
+            },
             QuitWhenRequestsEnd(report));
     } else {
         using namespace slidora::help;

@@ -5,9 +5,13 @@ to a close request, back from a minimise when the main window is activated,
 its size kept on a full-screen or maximise request; the main window too, and
 centred again after them; F1 brings an open help window in front of the game.
 Then the game as a native Wayland client: mutter's Alt+F4 (a close request)
-on the Level Options dialog changes nothing, and on the main window ends the
-game cleanly. Keys reach the native client through mutter's remote desktop
-interface; what it shows is read over AT-SPI."""
+on the Level Options dialog changes nothing; each modal dialog opens over the
+game; maximise, and maximise then minimise, through Qt's own title bar on the
+main window and on each dialog leave the game running and each window where
+it was; F1 brings the open help window forward; Alt+F4 on the main window
+ends the game cleanly. Keys and the pointer reach the native client through
+mutter's remote desktop interface, its monitor is seen through a screen cast;
+what the game shows is read over AT-SPI."""
 
 import re
 import signal
@@ -19,6 +23,7 @@ from harness.compositors import native_environment, qt_wayland_plugin, start_mut
 from harness.game import programs_dir
 from harness.geometry import load
 from harness.wait import Unmet, WaitTimeout, wait_for
+from harness.wayland_rules import NativeGame
 from harness.window_rules import WindowRules
 from harness.x11 import X11
 
@@ -57,9 +62,11 @@ def natively(session, mutter, bin_dir, geometry):
         return
     atspi = Accessibility(session)
     atspi.start_bus()
+    # Before the game: a client that connects first hears of the remote
+    # keyboard and pointer late.
+    keyboard = mutter.desktop()
     game = session.run([bin_dir / "slidora"], log_name="native",
                        env=native_environment({**atspi.environment(), "WAYLAND_DEBUG": "client"}))
-    keyboard = mutter.keyboard()
     main_name = geometry.windows["main"].caption
     options = geometry.windows["options"].caption
 
@@ -115,7 +122,19 @@ def natively(session, mutter, bin_dir, geometry):
     expect("dialog", options, "OK did not close Level Options", gone=True)
     alive("after Level Options")
 
+    native = NativeGame(session, mutter.desktop(), atspi, game, geometry, "mutter native")
+    for key in ("options", "about", "win"):
+        native.check_dialog_over_game(key)
+        native.close_dialog(key)
+    for key in ("main", "options", "about", "win"):
+        native.check_title_bar(key)
+    for key in ("options", "about", "win"):
+        native.check_title_bar(key, then_minimise=True)
+    native.check_help_comes_forward()
+
     # With no dialog open, Alt+F4 ends the game, cleanly.
+    native.focus_game()
+    wait_for("the game active", lambda: native.active(main_name, main_name))
     keyboard.key("alt+F4")
     try:
         status = game.wait(what="the game to end on Alt+F4")
@@ -123,6 +142,16 @@ def natively(session, mutter, bin_dir, geometry):
         fail("natively: Alt+F4 did not end the game")
     check(status == 0, f"natively: the game ended with status {status} on Alt+F4")
     say("Alt+F4 on the main window ended the game with status 0")
+
+    # Nothing brings a minimised main window back here: its maximise then
+    # minimise has a run of the game of its own.
+    game = session.run([bin_dir / "slidora"], log_name="native-minimised",
+                       env=native_environment({**atspi.environment(), "WAYLAND_DEBUG": "client"}))
+    native = NativeGame(session, mutter.desktop(), atspi, game, geometry, "mutter native")
+    native.expect(main_name, "the game's window", ("frame", main_name))
+    native.first_puzzle()
+    native.check_title_bar("main", then_minimise=True)
+    game.stop()
 
 
 run_test(main)

@@ -209,6 +209,31 @@ TEST(HelpWire, TheUserTimeTravelsAndAFrameWithoutItReadsAsNone) {
     EXPECT_EQ(received[0], (HelpRequest{"/f", HELP_CONTEXT, 20u, 0u}));
 }
 
+// Natively on Wayland a token for bringing the viewer's window forward
+// follows the time, and only when there is one: a request without one is the
+// frame an earlier game sent. A token too long to be one breaks the stream.
+TEST(HelpWire, AnActivationTokenTravelsAfterTheTimeAndOnlyWhenThereIsOne) {
+    using namespace platform;
+    const HelpRequest plain{"/f", HELP_CONTEXT, 10u, 7u};
+    HelpRequest tokened = plain;
+    tokened.activationToken = "3e2f61c0-8d1b_TIME4711";
+    const QByteArray plainFrame = EncodeHelpRequest(plain);
+    const QByteArray tokenFrame = EncodeHelpRequest(tokened);
+    EXPECT_TRUE(plainFrame.endsWith(QByteArray::fromHex("00000007")));
+    EXPECT_TRUE(tokenFrame.mid(4).startsWith(plainFrame.mid(4)));
+    HelpRequestDecoder decoder;
+    std::vector<HelpRequest> received;
+    ASSERT_TRUE(decoder.Feed(plainFrame + tokenFrame, received));
+    EXPECT_EQ(received, (std::vector<HelpRequest>{plain, tokened}));
+
+    HelpRequest tooLong = plain;
+    tooLong.activationToken = std::string(kMaxActivationTokenBytes + 1, 't');
+    HelpRequestDecoder refusing;
+    received.clear();
+    EXPECT_FALSE(refusing.Feed(EncodeHelpRequest(tooLong), received));
+    EXPECT_TRUE(received.empty());
+}
+
 TEST(HelpWire, BrokenStreamsAreRefusedForGood) {
     using namespace platform;
     const QByteArray good = EncodeHelpRequest({"/f", HELP_CONTEXT, 10u});

@@ -27,7 +27,7 @@ class AtspiError(RuntimeError):
 
 class Node(NamedTuple):
     """One accessible object: role name, name, states ("enabled", "showing",
-    "focused") and its box on the screen (None if it has none)."""
+    "focused", "active") and its box on the screen (None if it has none)."""
 
     role: str
     name: str
@@ -110,7 +110,7 @@ def _child_main(argv):
     import pyatspi  # pylint: disable=import-outside-toplevel,import-error
 
     states = (("enabled", pyatspi.STATE_ENABLED), ("showing", pyatspi.STATE_SHOWING),
-              ("focused", pyatspi.STATE_FOCUSED))
+              ("focused", pyatspi.STATE_FOCUSED), ("active", pyatspi.STATE_ACTIVE))
 
     def walk(accessible):
         yield accessible

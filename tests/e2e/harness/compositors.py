@@ -1,12 +1,13 @@
-"""The Wayland compositors the tests run the game under, mutter headless and weston inside Xvfb, with their input."""
+"""The Wayland compositors the tests run the game under, mutter headless and weston inside Xvfb, with their input and screens."""
 
 import json
+import re
 import stat
 from pathlib import Path
 
 from .session import fail, require, skip
 from .wait import Unmet, WaitTimeout, wait_for
-from .x11 import X11
+from .x11 import X11, Shot, X11Error
 
 X11_SOCKETS = Path("/tmp/.X11-unix")
 QT_WAYLAND_PLUGIN = "qt6/plugins/platforms/libqwayland-generic.so"
@@ -56,21 +57,28 @@ def wire_log_has(process, pattern):
 
 
 class Mutter:
-    """mutter, headless, in a session: its process and the keyboard that reaches
-    its native clients. The session's environment points X clients at its
-    XWayland (DISPLAY, XAUTHORITY) and Wayland clients at its socket."""
+    """mutter, headless, in a session: its process, and the remote desktop that
+    types and points at its native clients and shows its monitor. The
+    session's environment points X clients at its XWayland (DISPLAY,
+    XAUTHORITY) and Wayland clients at its socket."""
 
-    def __init__(self, session, process, env):
+    def __init__(self, session, process, env, width, height):
         self.session = session
         self.process = process
         self.env = env
-        self._keyboard = None
+        self.width = width
+        self.height = height
+        self._desktop = None
+
+    def desktop(self):
+        """mutter's remote desktop with its monitor cast (made once, kept for the session)."""
+        if self._desktop is None:
+            self._desktop = RemoteDesktop(self.session, self.width, self.height)
+        return self._desktop
 
     def keyboard(self):
-        """mutter's remote desktop keyboard (made once, kept for the session)."""
-        if self._keyboard is None:
-            self._keyboard = RemoteKeyboard(self.session)
-        return self._keyboard
+        """The remote desktop, for its keys."""
+        return self.desktop()
 
 
 def start_mutter(session, width=1280, height=1024, name="slidora-mutter"):
@@ -117,7 +125,7 @@ def start_mutter(session, width=1280, height=1024, name="slidora-mutter"):
     session.display = env.get("DISPLAY")
     wait_for("mutter's XWayland to answer", lambda: session.call(["xdpyinfo"], timeout=10).returncode == 0,
              timeout=20.0)
-    return Mutter(session, process, env)
+    return Mutter(session, process, env, width, height)
 
 
 # Key names as the tests write them ("alt+F4"), as X keysyms.
@@ -136,30 +144,90 @@ def keysym(name):
     raise ValueError(f"no keysym for key {name!r}")
 
 
-class RemoteKeyboard:
-    """Types keys into mutter the way a keyboard would, through its remote desktop
-    interface (org.gnome.Mutter.RemoteDesktop), for native Wayland clients
-    that XTest cannot reach. The remote desktop session lives as long as this
-    connection to the session's bus (mutter ends it when its client leaves)."""
+class CastError(X11Error):
+    """No frame of the monitor to be had (yet); like X11Error, "not yet" to a wait."""
+
+
+# The pointer's buttons as the tests number them (X11's 1 and 3), as evdev codes.
+_BUTTONS = {1: 0x110, 3: 0x111}
+
+
+class RemoteDesktop:
+    """Types and points at mutter's native clients the way a keyboard and a mouse
+    would, through its remote desktop interface (org.gnome.Mutter.RemoteDesktop),
+    for native Wayland clients that XTest cannot reach; and shows what the
+    monitor shows, through a screen cast of it (org.gnome.Mutter.ScreenCast)
+    into a PipeWire of the session's own, which GStreamer writes out frame by
+    frame. Both sessions live as long as this connection to the session's bus
+    (mutter ends them when their client leaves).
+
+    mutter makes its virtual keyboard and pointer on their first use, and a
+    client that connects before that hears of them late: both are used once
+    at the start, before a test starts the game."""
 
     SERVICE = "org.gnome.Mutter.RemoteDesktop"
+    CAST = "org.gnome.Mutter.ScreenCast"
+    # Frames kept on disc: the newest whole one is the screen now.
+    KEPT_FRAMES = 4
 
-    def __init__(self, session):
+    def __init__(self, session, width, height):
+        require("pipewire", "wireplumber", "gst-launch-1.0", "gst-inspect-1.0")
+        if session.call(["gst-inspect-1.0", "pipewiresrc"], timeout=30).returncode != 0:
+            skip("GStreamer's PipeWire source is missing (gstreamer1.0-pipewire)")
         try:
             from gi.repository import Gio, GLib  # pylint: disable=import-outside-toplevel
         except ImportError:
             skip("python3-gi is missing: no way to reach mutter's remote desktop interface")
+        self.session = session
+        self.width, self.height = width, height
         self._gio, self._glib = Gio, GLib
+        self._start_pipewire()
         flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
         self._bus = Gio.DBusConnection.new_for_address_sync(session.env["DBUS_SESSION_BUS_ADDRESS"], flags, None,
                                                             None)
         try:
-            reply = wait_for("mutter's remote desktop interface", self._create_session, timeout=20.0,
-                             ignore=(GLib.Error,))
+            self._path = wait_for("mutter's remote desktop interface", self._create_session, timeout=20.0,
+                                  ignore=(GLib.Error,))
         except WaitTimeout as error:
             fail(f"no remote desktop session from mutter: {error}")
-        self._path = reply
+        session_id = self._bus.call_sync(self.SERVICE, self._path, "org.freedesktop.DBus.Properties", "Get",
+                                         GLib.Variant("(ss)", (self.SERVICE + ".Session", "SessionId")),
+                                         GLib.VariantType("(v)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        cast = self._bus.call_sync(self.CAST, "/org/gnome/Mutter/ScreenCast", self.CAST, "CreateSession",
+                                   GLib.Variant("(a{sv})", ({"remote-desktop-session-id": GLib.Variant("s", session_id)},)),
+                                   GLib.VariantType("(o)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        # No cursor in the picture: it would cover what the tests look at.
+        self._stream = self._bus.call_sync(self.CAST, cast, self.CAST + ".Session", "RecordMonitor",
+                                           GLib.Variant("(sa{sv})", ("", {"cursor-mode": GLib.Variant("u", 0)})),
+                                           GLib.VariantType("(o)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        nodes = []
+        self._bus.signal_subscribe(self.CAST, self.CAST + ".Stream", "PipeWireStreamAdded", self._stream, None,
+                                   Gio.DBusSignalFlags.NONE, lambda *args: nodes.append(args[5].unpack()[0]))
         self._call("Start")
+
+        def stream_added():
+            GLib.MainContext.default().iteration(False)
+            return nodes[0] if nodes else Unmet("no PipeWire stream yet")
+
+        node = wait_for("mutter's screen cast stream", stream_added, timeout=20.0)
+        self._frames = session.private_dir("screen-cast")
+        session.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={node}", "always-copy=true", "!", "videoconvert",
+                     "!", "video/x-raw,format=RGB", "!", "multifilesink",
+                     f"location={self._frames}/frame%06d.rgb", f"max-files={self.KEPT_FRAMES}"], log_name="screen-cast")
+        self.key("shift")
+        self.park_pointer()
+        wait_for("the first frame of mutter's monitor", self.screenshot, timeout=20.0, ignore=(CastError,))
+
+    def _start_pipewire(self):
+        runtime = Path(self.session.env["XDG_RUNTIME_DIR"])
+        if (runtime / "pipewire-0").is_socket():
+            return
+        server = self.session.run(["pipewire"], log_name="pipewire")
+        wait_for("PipeWire's socket", lambda: (runtime / "pipewire-0").is_socket() or not server.alive(), timeout=20.0)
+        if not server.alive():
+            fail(f"PipeWire ended at start: {server.log_text()[-2000:]}")
+        # The session manager links the screen cast to its reader.
+        self.session.run(["wireplumber"], log_name="wireplumber")
 
     def _create_session(self):
         reply = self._bus.call_sync(self.SERVICE, "/org/gnome/Mutter/RemoteDesktop", self.SERVICE, "CreateSession",
@@ -180,8 +248,73 @@ class RemoteKeyboard:
             for sym in reversed(syms):
                 self._call("NotifyKeyboardKeysym", self._glib.Variant("(ub)", (sym, False)))
 
+    def move(self, x, y):
+        """Moves the pointer to monitor pixel (x, y)."""
+        self._call("NotifyPointerMotionAbsolute", self._glib.Variant("(sdd)", (self._stream, float(x), float(y))))
+
+    def click(self, x, y, button=1):
+        """Moves the pointer to (x, y) and clicks the button (1 left, 3 right)."""
+        self.move(x, y)
+        for pressed in (True, False):
+            self._call("NotifyPointerButton", self._glib.Variant("(ib)", (_BUTTONS[button], pressed)))
+
+    def park_pointer(self):
+        """Rests the pointer in the monitor's far corner, off the windows."""
+        self.move(self.width - 1, self.height - 1)
+
+    def _newest_frames(self):
+        size = 3 * self.width * self.height
+        frames = sorted(self._frames.glob("frame*.rgb"))
+        return [frame for frame in frames if frame.exists() and frame.stat().st_size == size]
+
+    def screenshot(self, name=None):
+        """The newest whole frame of the monitor, as a Shot. With a name and
+        E2E_KEEP_SHOTS set to a folder, it is also kept there as <name>.ppm.
+        A change shows in the next frame mutter sends, so the tests wait for
+        what they expect rather than take the first shot after an action."""
+        frames = self._newest_frames()
+        if not frames:
+            raise CastError("no whole frame of the monitor yet")
+        try:
+            rgb = frames[-1].read_bytes()
+        except OSError as error:
+            raise CastError(f"frame {frames[-1].name}: {error}") from None
+        shot = Shot(self.width, self.height, rgb)
+        keep = self.session.env.get("E2E_KEEP_SHOTS")
+        if name and keep:
+            shot.save(Path(keep) / f"{name}.ppm")
+        return shot
+
+    def steady_screenshot(self, name=None):
+        """The monitor once mutter has sent no new frame for a while: every window
+        done drawing (mutter sends frames only when something changed)."""
+        seen = [None]
+
+        def holds_still():
+            frames = self._newest_frames()
+            newest = frames[-1].name if frames else None
+            if newest is None or newest != seen[0]:
+                seen[0] = newest
+                return Unmet(f"the monitor still changes (frame {newest})")
+            return self.screenshot(name)
+
+        return wait_for("mutter's monitor to hold still", holds_still, interval=0.3, ignore=(CastError,))
+
 
 # --- weston -------------------------------------------------------------------------------
+
+# The X server weston's window lies on is this much larger than the window
+# each way: the pointer rests outside the window between clicks, so that
+# each click enters it afresh. weston's X11 backend loses track of a pointer
+# that stays inside its window: a click then lands where weston last saw the
+# pointer (on the panel's launcher, say), not where it was sent.
+X_SERVER_ROOM = 300
+
+
+def x_server_size(width=1024, height=768):
+    """The size of the X server (start_xvfb) that holds weston's window of that size."""
+    return width + X_SERVER_ROOM, height + X_SERVER_ROOM
+
 
 # A plain background and no panel: nothing on the screen but the game's
 # windows, and no clock that changes pixels between two screenshots.
@@ -230,13 +363,13 @@ class Weston:
         self.screen.key(*keys)
 
     def park_pointer(self):
-        """Rests the pointer in the screen's far corner, off what the tests look at."""
-        self.screen.move(self.width + 250, self.height + 250)
+        """Rests the pointer outside weston's window, off what the tests look at."""
+        self.screen.move(self.width + X_SERVER_ROOM // 2, self.height + X_SERVER_ROOM // 2)
 
-    def click(self, x, y):
-        """A left click at output pixel (x, y); the pointer is parked after it so
-        that no cursor shows in the next screenshot."""
-        self.screen.click(x, y)
+    def click(self, x, y, button=1):
+        """A click at output pixel (x, y) (button 1 left, 3 right); the pointer is
+        parked after it so that no cursor shows in the next screenshot."""
+        self.screen.click(x, y, button)
         self.park_pointer()
 
     def screenshot(self, name=None):
@@ -269,7 +402,7 @@ def start_weston(session, width=1024, height=768, panel=False, name="slidora-wes
     """
     require("weston", "import")
     if session.display is None:
-        raise RuntimeError("start_weston needs start_xvfb first")
+        raise RuntimeError("start_weston needs start_xvfb(*x_server_size()) first")
     runtime = session.private_dir("runtime")
     session.env.update({"XDG_RUNTIME_DIR": str(runtime), "XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": name})
     config = session.tmp / "weston.ini"
@@ -294,6 +427,14 @@ def start_weston(session, width=1024, height=768, panel=False, name="slidora-wes
         return colour == WESTON_BACKGROUND or Unmet(f"colour {colour} at the output's bottom-left")
 
     wait_for("weston's output to show its background", shows_background, interval=0.2)
+    # The keyboard goes to weston's window wherever the pointer rests: with no
+    # window manager, the X server would send keys to whatever is under it.
+    tree = session.call(["xwininfo", "-root", "-children"], check_status=True).stdout
+    window = re.search(r'^\s*(0x[0-9a-f]+) "Weston Compositor', tree, re.MULTILINE)
+    if window is None:
+        fail(f"no window of weston's on the X server:\n{tree}")
+    session.call(["xdotool", "windowfocus", "--sync", window.group(1)], check_status=True)
+    weston.park_pointer()
     return weston
 
 
