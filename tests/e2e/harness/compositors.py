@@ -1,4 +1,4 @@
-"""The Wayland compositors the tests run the game under, mutter headless and weston inside Xvfb, with their input and screens."""
+"""The Wayland compositors the tests run the game under, mutter headless and weston in Xvfb, with input and screens."""
 
 import json
 import re
@@ -193,9 +193,10 @@ class RemoteDesktop:
         session_id = self._bus.call_sync(self.SERVICE, self._path, "org.freedesktop.DBus.Properties", "Get",
                                          GLib.Variant("(ss)", (self.SERVICE + ".Session", "SessionId")),
                                          GLib.VariantType("(v)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        linked = {"remote-desktop-session-id": GLib.Variant("s", session_id)}
         cast = self._bus.call_sync(self.CAST, "/org/gnome/Mutter/ScreenCast", self.CAST, "CreateSession",
-                                   GLib.Variant("(a{sv})", ({"remote-desktop-session-id": GLib.Variant("s", session_id)},)),
-                                   GLib.VariantType("(o)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+                                   GLib.Variant("(a{sv})", (linked,)), GLib.VariantType("(o)"), Gio.DBusCallFlags.NONE,
+                                   -1, None).unpack()[0]
         # No cursor in the picture: it would cover what the tests look at.
         self._stream = self._bus.call_sync(self.CAST, cast, self.CAST + ".Session", "RecordMonitor",
                                            GLib.Variant("(sa{sv})", ("", {"cursor-mode": GLib.Variant("u", 0)})),

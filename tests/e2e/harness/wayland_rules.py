@@ -365,7 +365,8 @@ class NativeGame:
         main, _ = self.main_window()
         caption = self.geometry.windows[key].caption
         dialog = self.open_dialog(key)
-        inside = main.x <= dialog.x and dialog.right <= main.right and main.y <= dialog.y and dialog.bottom <= main.bottom
+        inside = (main.x <= dialog.x and dialog.right <= main.right
+                  and main.y <= dialog.y and dialog.bottom <= main.bottom)
         self.screen.steady_screenshot(f"{self.desktop}-{key}-over-the-game")
         check(inside, f"{self.desktop}: {caption} opened at {dialog}, not over the game's window {main}")
         self.say(f"{caption} opened over the game: {dialog} inside {main}")
