@@ -15,41 +15,56 @@
 # the game's median at most 1.3 x the bare window's.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-rounds=${2:-10}
-bin=$build/bin
-game=${PRESS_BENCH_GAME:-$bin/slidora}
+# The end-to-end tests' harness gives the rounds a private desktop with openbox and a sound server.
+harness() { PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tests/e2e${PYTHONPATH:+:$PYTHONPATH}" /usr/bin/python3 -m harness "$@"; }
 
-cmake --build "$build" --target slidora bare_press press_probe >/dev/null ||
-  { echo "cannot build the benchmark programs in $build"; exit 1; }
-. "$root/bench/desktop.sh"
+# Waits up to 20 s for a visible window of that name; prints its id.
+window_named() { timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 
-start() {  # start NAME PROGRAM: runs it on the display, stopped on exit
-  "$2" >"$E2E_TMP/$1.log" 2>&1 &
-  E2E_PIDS+=($!)
+# The presses, on the harness's desktop: the script runs itself again for
+# them (--rounds BUILD_DIR ROUNDS GAME).
+measure() {
+  local bin=$1/bin rounds=$2 game=$3
+  work=$(mktemp -d)
+  pids=()
+  trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+  "$game" >"$work/game.log" 2>&1 &
+  pids+=($!)
+  local game_window bare_window
+  game_window=$(window_named '^Slidora$')
+  [ -n "$game_window" ] || { echo "the game showed no window"; return 1; }
+  "$bin/bare_press" >"$work/bare.log" 2>&1 &
+  pids+=($!)
+  bare_window=$(window_named '^Bare press$')
+  [ -n "$bare_window" ] || { echo "the bare window did not show"; return 1; }
+  xdotool windowmove "$game_window" 0 40 windowmove "$bare_window" 512 40
+  # Beginner 1, whose target stands at column 0 with the next cell free.
+  xdotool windowactivate --sync "$game_window" key ctrl+r
+  # The game looks for its sound output 0.3 s after its window is drawn: give it time to connect.
+  sleep 2
+  local sound="WARNING: the game is not connected to the sound server: its moves are silent"
+  if pactl list clients 2>/dev/null | grep -q 'application.name = "Slidora"'; then
+    sound="the game connected to the sound server"
+  fi
+  echo "Press -> moved piece drawn (X server's view), $rounds rounds of 10 presses each; $sound"
+  "$bin/press_probe" --rounds "$rounds" --presses 10 "$game_window" "$bare_window" | tee "$work/press"
+  local game_us bare_us ratio
+  game_us=$(awk -v w="$(printf '%#x' "$game_window")" '$1 == "window" && $2 == w ":" { print $4 }' "$work/press")
+  bare_us=$(awk -v w="$(printf '%#x' "$bare_window")" '$1 == "window" && $2 == w ":" { print $4 }' "$work/press")
+  ratio=$(awk '$1 == "ratio:" { print $2 }' "$work/press")
+  printf '%-34s game %6s us, bare %6s us: %5s x   goal <= 1.30 x  %s\n' "press -> drawn (median)" "$game_us" \
+    "$bare_us" "$ratio" "$(awk -v v="$ratio" 'BEGIN { print (v != "" && v <= 1.3 ? "PASS" : "MISS") }')"
+  sed "s/^/game said: /" "$work/game.log"
 }
 
-start game "$game"
-game_window=$(e2e_wait_window '^Slidora$') || e2e_fail "the game showed no window"
-start bare "$bin/bare_press"
-bare_window=$(e2e_wait_window '^Bare press$') || e2e_fail "the bare window did not show"
-xdotool windowmove "$game_window" 0 40 windowmove "$bare_window" 512 40
-# Beginner 1, whose target stands at column 0 with the next cell free.
-xdotool windowactivate --sync "$game_window" key ctrl+r
-# The game looks for its sound output 0.3 s after its window is drawn.
-sleep 2
-if pactl list clients 2>/dev/null | grep -q 'application.name = "Slidora"'; then
-  sound="the game connected to the sound server"
-else
-  sound="WARNING: the game is not connected to the sound server: its moves are silent"
+if [ "${1:-}" = --rounds ]; then
+  measure "$2" "$3" "$4"
+  exit
 fi
 
-echo "Press -> moved piece drawn (X server's view), $rounds rounds of 10 presses each; $sound"
-"$bin/press_probe" --rounds "$rounds" --presses 10 "$game_window" "$bare_window" | tee "$E2E_TMP/press"
-median_of() { awk -v w="$(printf '%#x' "$1")" '$1 == "window" && $2 == w ":" { print $4 }' "$E2E_TMP/press"; }
-game_us=$(median_of "$game_window")
-bare_us=$(median_of "$bare_window")
-ratio=$(awk '$1 == "ratio:" { print $2 }' "$E2E_TMP/press")
-printf '%-34s game %6s us, bare %6s us: %5s x   goal <= 1.30 x  %s\n' "press -> drawn (median)" "$game_us" \
-  "$bare_us" "$ratio" "$(awk -v v="$ratio" 'BEGIN { print (v != "" && v <= 1.3 ? "PASS" : "MISS") }')"
-sed "s/^/game said: /" "$E2E_TMP/game.log"
+build=${1:-$root/build}
+rounds=${2:-10}
+game=${PRESS_BENCH_GAME:-$build/bin/slidora}
+cmake --build "$build" --target slidora bare_press press_probe >/dev/null ||
+  { echo "cannot build the benchmark programs in $build"; exit 1; }
+harness desktop --sound -- bash "$0" --rounds "$build" "$rounds" "$game"
